@@ -1,0 +1,116 @@
+#include "driver/options.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace vintra {
+
+namespace {
+
+constexpr std::size_t kMaxIncludePaths = 19;
+constexpr std::size_t kMaxFormatLength = 79;
+
+// Splits an -ip argument at ';' into at most 19 paths; text after the 19th
+// path's ';' is not used. Empty paths count.
+void split_include_paths(const char* text, option_state& opts) {
+  opts.include_paths.resize(1);
+  const char* start = text;
+  while (opts.include_paths.size() - 1 < kMaxIncludePaths) {
+    const char* semi = std::strchr(start, ';');
+    if (semi == nullptr) {
+      opts.include_paths.emplace_back(start);
+      break;
+    }
+    opts.include_paths.emplace_back(start, semi);
+    start = semi + 1;
+  }
+}
+
+}  // namespace
+
+parse_result parse_options(int argc, const char* const* argv, int& arg_index,
+                           option_state& opts) {
+  while (arg_index < argc && argv[arg_index][0] == '-') {
+    const char* arg = argv[arg_index];
+    if (std::strcmp(arg, "--help") == 0) return parse_result::help;
+    if (std::strcmp(arg, "--version") == 0) return parse_result::version;
+    switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
+      case 'f':
+        ++arg_index;
+        if (arg_index < argc) {
+          opts.format_string = argv[arg_index];
+          if (opts.format_string.size() > kMaxFormatLength)
+            opts.format_string.resize(kMaxFormatLength);
+        }
+        break;
+      case 'i':
+        opts.xref_angle_includes = 1;
+        opts.include_paths.resize(1);
+        if (arg[2] == 'p' || arg[2] == 'P') {
+          ++arg_index;
+          if (arg_index < argc) split_include_paths(argv[arg_index], opts);
+        }
+        break;
+      case 'l':
+        opts.learn_mode = 1;
+        break;
+      case 'n':
+        opts.xref_quote_includes = 0;
+        break;
+      case 'o':
+        opts.list_undefined = 1;
+        break;
+      case 's':
+        opts.list_xref = 0;
+        opts.list_tree = 0;
+        break;
+      case 't':
+        opts.list_xref = 0;
+        opts.list_summary = 0;
+        break;
+      case 'w':
+        opts.line_width = 131;
+        break;
+      case 'x':
+        opts.list_tree = 0;
+        break;
+      default:
+        break;
+    }
+    ++arg_index;
+  }
+  return parse_result::run;
+}
+
+void print_usage(std::FILE* out) {
+  std::fputs(
+      "              Vintra - C language cross reference utility. v3.0a\n"
+      "\n"
+      "  Vintra reads any number of C modules and then sends to standard "
+      "output:\n"
+      "     o A list of global variables and constants.\n"
+      "     o A summary listing of the module's functions.\n"
+      "     o A verbose list of the functions that includes their "
+      "line-of-origin,\n"
+      "       their users and callers, and their local variables.\n"
+      "     o A tree of the functions calling hierarchy.\n"
+      "\n"
+      "  Usage: vintra [-x t s w l i f] sourcefilespec1 [sourcefilespec2 ...]\n"
+      "     -x     Output only the cross reference--no tree.\n"
+      "     -t     Output only the tree--no cross reference.\n"
+      "     -s     Output function summary only.\n"
+      "     -w     Change output line length to 132 columns (80 is default).\n"
+      "     -l     Add new words to the reserved word file from xref'ed "
+      "modules.\n"
+      "     -i     Xref's include files inclosed in '<>'. Alternate path name\n"
+      "            may follow cmd (syntax: -ip path1path1;...pathnpathn).\n"
+      "     -n     Don't xref include files inclosed in '' (xref is default).\n"
+      "     -f     Outputs a formatting string of '\\f' and '\\n' after each "
+      "function's\n"
+      "            cross-reference.\n"
+      "     -o     Output the funtions without a line-of-origin in the verbose "
+      "section.",
+      out);
+}
+
+}  // namespace vintra

@@ -1,0 +1,121 @@
+#include "driver/platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vintra {
+
+std::FILE* open_regular_file(const std::string& path) {
+  // O_NONBLOCK keeps open() from waiting for a writer on a FIFO; the file
+  // type is then checked on the open descriptor itself.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "r");
+  if (f == nullptr) ::close(fd);
+  return f;
+}
+
+void split_path(const std::string& path, std::string& dir, std::string& name) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    dir.clear();
+    name = path;
+  } else {
+    dir = path.substr(0, slash + 1);
+    name = path.substr(slash + 1);
+  }
+}
+
+bool wildcard_match(const char* pattern, const char* name) {
+  // Iterative matcher with one backtrack point for the latest '*'.
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name != '\0') {
+    if (*pattern == '*') {
+      star = pattern++;
+      resume = name;
+    } else if (*pattern == '?' || *pattern == *name) {
+      ++pattern;
+      ++name;
+    } else if (star != nullptr) {
+      pattern = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
+}
+
+namespace {
+
+bool is_regular(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::vector<std::string> match_file_spec(const std::string& spec) {
+  std::string dir, pattern;
+  split_path(spec, dir, pattern);
+  std::vector<std::string> found;
+  if (pattern.empty()) return found;
+  if (pattern.find_first_of("*?") == std::string::npos) {
+    if (is_regular(dir + pattern)) found.push_back(pattern);
+    return found;
+  }
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return found;
+  const bool want_hidden = pattern[0] == '.';
+  while (const dirent* e = ::readdir(d)) {
+    const char* name = e->d_name;
+    if ((name[0] == '.') != want_hidden) continue;
+    if (!wildcard_match(pattern.c_str(), name)) continue;
+    if (!is_regular(dir + name)) continue;
+    found.emplace_back(name);
+  }
+  ::closedir(d);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::string find_program_dir(const char* argv0) {
+  std::string dir, name;
+  split_path(argv0 != nullptr ? argv0 : "", dir, name);
+  if (!dir.empty()) return dir;
+  if (::access("res_word.txt", F_OK) == 0) return dir;
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return dir;
+  split_path(std::string(buf, static_cast<std::size_t>(n)), dir, name);
+  return dir;
+}
+
+std::string format_date_line(const std::tm& t) {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed",
+                                      "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr",
+                                        "May", "Jun", "Jul", "Aug",
+                                        "Sep", "Oct", "Nov", "Dec"};
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s %s %02d %02d:%02d:%02d %4d\n",
+                kDays[(t.tm_wday % 7 + 7) % 7], kMonths[(t.tm_mon % 12 + 12) % 12],
+                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+  return buf;
+}
+
+}  // namespace vintra

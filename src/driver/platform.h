@@ -1,0 +1,34 @@
+// The few services of the operating system that the run needs: opening
+// regular files only, matching a file specification with wildcards, the
+// program's directory and the date line of the page headers.
+#pragma once
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace vintra {
+
+/// Opens a path for reading when it names a regular file (symlinks
+/// followed); nullptr otherwise. Never blocks on a FIFO or a device.
+std::FILE* open_regular_file(const std::string& path);
+
+/// Splits a path into its directory part (with the final '/') and the rest.
+void split_path(const std::string& path, std::string& dir, std::string& name);
+
+/// The names of the regular files matching a file specification: '*' and
+/// '?' are wildcards in the last path component only; names beginning with
+/// '.' match only a pattern beginning with '.'. Sorted by byte order.
+std::vector<std::string> match_file_spec(const std::string& spec);
+
+/// Matches a name against a pattern of '*' and '?' wildcards.
+bool wildcard_match(const char* pattern, const char* name);
+
+/// The directory from which res_word.txt is read, derived from argv[0].
+std::string find_program_dir(const char* argv0);
+
+/// "Sat Dec 12 18:17:17 2026\n": English names whatever the locale.
+std::string format_date_line(const std::tm& t);
+
+}  // namespace vintra

@@ -1,0 +1,148 @@
+// Program flow: start-up, the walk over the file specifications, the report
+// dispatch, and the fatal ends.
+#include "driver/run.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+#include "driver/fatal.h"
+#include "driver/platform.h"
+#include "report/report.h"
+#include "reswords/learn.h"
+#include "scanner/line_scanner.h"
+
+namespace vintra {
+
+namespace {
+
+void out_of_memory(run_state& run) {
+  std::fflush(run.out);
+  std::fprintf(run.err,
+               "\n\aERROR: insufficient memory.\n"
+               "Error occurred while processing file module: %s\n"
+               "Suggest you xref fewer modules at one time or if xrefing\n"
+               "a single large file that you break it into smaller modules.\n"
+               "\n* * * * terminating program...\n",
+               run.cur_file_name.c_str());
+}
+
+std::string local_date_line() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  ::localtime_r(&now, &t);
+  return format_date_line(t);
+}
+
+// Scans every file matching one file specification.
+void scan_file_spec(run_state& run, const std::string& spec, int& module_number,
+                    int& files_read) {
+  const std::vector<std::string> matches = match_file_spec(spec);
+  if (matches.empty()) {
+    std::fprintf(run.err, "\n\aERROR: Can't find: %s\n", spec.c_str());
+    return;
+  }
+  std::string dir, name;
+  split_path(spec, dir, name);
+  for (const std::string& found : matches) {
+    run.cur_file_name = found;
+    run.opts.include_paths[0] = dir;
+    std::FILE* file = open_regular_file(dir + found);
+    if (file == nullptr) {
+      std::fprintf(run.err, "\n\aERROR: Can't open: %s\n", found.c_str());
+      continue;
+    }
+    ++module_number;
+    std::fprintf(run.out, "Module %d: %s\n", module_number, found.c_str());
+    files_read = 1;
+    run.modules.cur_module = run.modules.add(found);
+    scan_file(run, file);
+    std::fclose(file);
+  }
+}
+
+void check_record_file(const run_state& run) {
+  if (std::ferror(run.record_file) || std::fflush(run.record_file) != 0)
+    throw fatal_error(
+        "\n\aERROR: Can't write temporary output file...terminating...\n", 1);
+}
+
+int run_report(int argc, const char* const* argv, run_state& run) {
+  load_reserved_words(run.words, find_program_dir(argc > 0 ? argv[0] : ""));
+  if (argc <= 1) {
+    print_usage(run.out);
+    return 0;
+  }
+  run.record_file = std::tmpfile();
+  if (run.record_file == nullptr)
+    throw fatal_error(
+        "\n\aERROR: Can't open temporary output file...terminating...\n", 1);
+
+  int arg_index = 1;
+  switch (parse_options(argc, argv, arg_index, run.opts)) {
+    case parse_result::help:
+      print_usage(run.out);
+      return 0;
+    case parse_result::version:
+      std::fputs("vintra 3.0a\n", run.out);
+      return 0;
+    case parse_result::run:
+      break;
+  }
+  run.print_date = local_date_line();
+  const int width = run.opts.line_width;
+  print_section_title(run.out, run.print_date, 3, width);
+
+  int module_number = 0;
+  int files_read = 0;
+  for (; arg_index < argc; ++arg_index)
+    scan_file_spec(run, argv[arg_index], module_number, files_read);
+  std::fputs("\f\n", run.out);
+  check_record_file(run);
+
+  if (!files_read) return 0;
+  if (run.opts.learn_mode) {
+    learn_words(run, read_console_key);
+    return 0;
+  }
+  if (run.opts.list_xref) {
+    print_globals_section(run, width);
+    print_function_summary(run, width);
+    print_verbose_section(run, width);
+  } else if (run.opts.list_summary) {
+    print_function_summary(run, width);
+  }
+  if (run.opts.list_tree) print_call_tree(run, width);
+  return 0;
+}
+
+}  // namespace
+
+int run_main(int argc, const char* const* argv, run_state& run) {
+  int status = 0;
+  try {
+    status = run_report(argc, argv, run);
+  } catch (const fatal_error& e) {
+    std::fflush(run.out);
+    std::fputs(e.what(), run.err);
+    status = e.status;
+  } catch (const quit_run&) {
+    status = 0;
+  } catch (const std::bad_alloc&) {
+    out_of_memory(run);
+    status = 1;
+  }
+  if (run.record_file != nullptr) {
+    std::fclose(run.record_file);
+    run.record_file = nullptr;
+  }
+  if (std::fflush(run.out) != 0 || std::ferror(run.out)) {
+    std::fprintf(run.err, "vintra: error writing standard output: %s\n",
+                 std::strerror(errno));
+    status = 1;
+  }
+  return status;
+}
+
+}  // namespace vintra

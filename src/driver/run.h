@@ -1,0 +1,58 @@
+// The state of one run, owned by the program's entry and passed explicitly to
+// every subsystem, so a test can build a fresh run in-process.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "driver/options.h"
+#include "reswords/word_tree.h"
+#include "scanner/decl_state.h"
+#include "symbols/symbols.h"
+
+namespace vintra {
+
+struct module_table {
+  module_table() { add("[unknown]"); }
+  std::vector<std::string> module_names;
+  std::unordered_set<std::string, string_hash, std::equal_to<>> known;
+  int cur_module = 0;
+  int module_count() const { return static_cast<int>(module_names.size()); }
+  /// Enters a name and returns its module index.
+  int add(std::string_view name) {
+    module_names.emplace_back(name);
+    known.emplace(name);
+    return module_count() - 1;
+  }
+  bool contains(std::string_view name) const { return known.find(name) != known.end(); }
+  const std::string& name(int index) const {
+    return module_names[static_cast<std::size_t>(index)];
+  }
+};
+
+struct run_state {
+  option_state opts;
+  module_table modules;
+  word_tree words;
+  type_table types;
+  decl_state decl;
+  symbol_tables syms;
+  std::FILE* out = stdout;
+  std::FILE* err = stderr;
+  std::FILE* record_file = nullptr;
+  long record_end = 0;  // bytes written to record_file so far
+  std::string cur_file_name = "(null)";
+  std::string print_date;
+  int include_depth = 0;
+
+  record_context ctx() { return {decl, modules.cur_module}; }
+};
+
+/// The whole program: returns the exit status. Output goes to run.out and
+/// run.err; fatal ends are reported there too.
+int run_main(int argc, const char* const* argv, run_state& run);
+
+}  // namespace vintra

@@ -1,0 +1,67 @@
+// The global variables and constants section, the function summary and the
+// users-list printer they share with the verbose section.
+#include "driver/run.h"
+#include "report/report.h"
+
+namespace vintra {
+
+namespace {
+// Stands for "no module yet": never a module index, so every users list
+// begins with a module heading however many modules the run has.
+constexpr int kNoModule = -1;
+}  // namespace
+
+void print_users(std::FILE* out, const run_state& run,
+                 const std::vector<line_ref>& lines, int line_width,
+                 int start_column) {
+  int users_module = kNoModule;
+  int users_column = start_column;
+  for (const line_ref& r : lines) {  // oldest first
+    if (r.module != users_module) {
+      users_module = r.module;
+      std::fprintf(out, "\n        {%-12s}  ", run.modules.name(r.module).c_str());
+      users_column = 25;
+    }
+    users_column += 6;
+    if (users_column > line_width) {
+      std::fputs("\n                        ", out);
+      users_column = 31;
+    }
+    std::fprintf(out, "%-6d", r.line);
+  }
+}
+
+void print_globals_section(run_state& run, int line_width) {
+  std::FILE* out = run.out;
+  print_section_title(out, run.print_date, 0, line_width);
+  for (const auto& [name, v] : sorted_globals(run.syms.globals_root)) {
+    const std::string& type = run.types.type_names[static_cast<std::size_t>(v->type)];
+    std::fprintf(out, "     %s [%s]     ", name->c_str(), type.c_str());
+    print_users(out, run, v->lines, line_width,
+                static_cast<int>(name->size() + type.size() + 13));
+    std::fputs("\n", out);
+  }
+  print_rule(out, line_width, '-');
+  std::fputs("\f\n", out);
+}
+
+void print_function_summary(run_state& run, int line_width) {
+  std::FILE* out = run.out;
+  print_section_title(out, run.print_date, 1, line_width);
+  std::fputs("    Module       :   Origin   :  Function\n", out);
+  print_rule(out, line_width, '-');
+  for (const func_rec* f : sorted_functions(run.syms.functions_root)) {
+    const char* module = run.modules.name(f->module).c_str();
+    const char* type = run.types.type_names[static_cast<std::size_t>(f->type)].c_str();
+    if (f->line >= 1)
+      std::fprintf(out, "{%-12s}   :    %-5d   :   %s()  [%s]\n", module,
+                   f->line, f->name.c_str(), type);
+    else
+      std::fprintf(out, "{%-12s}   :   [NONE]   :   %s()  [%s]\n", module,
+                   f->name.c_str(), type);
+  }
+  print_rule(out, line_width, '-');
+  std::fputs("\f\n", out);
+}
+
+}  // namespace vintra

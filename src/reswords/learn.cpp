@@ -1,0 +1,92 @@
+#include "reswords/learn.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+
+#include "driver/fatal.h"
+#include "driver/run.h"
+
+namespace vintra {
+
+int read_console_key() {
+  unsigned char c = 0;
+  if (::isatty(STDIN_FILENO)) {
+    termios saved;
+    if (::tcgetattr(STDIN_FILENO, &saved) == 0) {
+      termios raw = saved;
+      raw.c_lflag &= static_cast<tcflag_t>(~ICANON);
+      raw.c_lflag |= ECHO;
+      raw.c_cc[VMIN] = 1;
+      raw.c_cc[VTIME] = 0;
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+      ssize_t n;
+      do n = ::read(STDIN_FILENO, &c, 1);
+      while (n < 0 && errno == EINTR);
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+      return n == 1 ? c : EOF;
+    }
+  }
+  ssize_t n;
+  do n = ::read(STDIN_FILENO, &c, 1);
+  while (n < 0 && errno == EINTR);
+  return n == 1 ? c : EOF;
+}
+
+namespace {
+
+struct learn_file {
+  std::FILE* f;
+  ~learn_file() {
+    if (f != nullptr) std::fclose(f);
+  }
+};
+
+[[noreturn]] void write_failed() {
+  throw fatal_error("\n\a* * * File write error.\n* * * Terminating...\n", 1);
+}
+
+void offer_word(run_state& run, const std::string& name, learn_file& file,
+                const key_reader& read_key) {
+  std::fprintf(run.out, "\n%s?", name.c_str());
+  std::fflush(run.out);
+  const int key = read_key();
+  if (key == EOF || std::tolower(key) == 'q') {
+    const int rc = std::fclose(file.f);
+    file.f = nullptr;
+    if (rc != 0) write_failed();
+    throw quit_run{};
+  }
+  if (std::tolower(key) == 'a') {
+    if (std::fprintf(file.f, "%s\n", name.c_str()) < 0 ||
+        std::fflush(file.f) != 0)
+      write_failed();
+  }
+}
+
+}  // namespace
+
+void learn_words(run_state& run, const key_reader& read_key,
+                 const std::string& path) {
+  learn_file file{std::fopen(path.c_str(), "a")};
+  if (file.f == nullptr)
+    throw fatal_error("\n* * * Can't open RES_WORD.TXT\n* * * Terminating...\n",
+                      1);
+  std::fputs(
+      "\nTo add a word to the reserved word file, press 'a'.\n"
+      "To quit, press 'q'.\n"
+      "To skip the word, press any other key.\n\n",
+      run.out);
+  for (const func_rec* f : sorted_functions(run.syms.functions_root))
+    offer_word(run, f->name, file, read_key);
+  for (const auto& [name, v] : sorted_globals(run.syms.globals_root))
+    offer_word(run, *name, file, read_key);
+  const int rc = std::fclose(file.f);
+  file.f = nullptr;
+  if (rc != 0) write_failed();
+}
+
+}  // namespace vintra

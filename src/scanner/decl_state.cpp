@@ -1,0 +1,73 @@
+#include "scanner/decl_state.h"
+
+namespace vintra {
+
+type_table::type_table()
+    : type_names{"unknown", "int",     "char",   "long",     "enum",
+                 "float",   "double",  "FILE",   "define",   "struct",
+                 "typedef", "void",    "unsigned", "extern", "short",
+                 "union",   "class",   "include", "pragma",  "error"} {
+  for (int i = 1; i < type_count(); ++i)
+    first_index.emplace(type_names[static_cast<std::size_t>(i)], i);
+}
+
+void lookup_type_keyword(const type_table& types, decl_state& decl,
+                         std::string_view word) {
+  const auto it = types.first_index.find(word);
+  if (it == types.first_index.end()) return;
+  const int i = it->second;
+  // A type word inside parentheses with no declaration in progress and
+  // outside a parameter list (a cast, a sizeof) starts no declaration.
+  if (!decl.in_parens || decl.decl_type != 0 || decl.in_param_list)
+    decl.decl_type = i;
+  if (decl.decl_type == kTypeTypedef)
+    decl.typedef_pending = 1;
+  else if (decl.decl_type == kTypeStruct || decl.decl_type == kTypeClass)
+    decl.tag_pending = 1;
+}
+
+void update_declaration_state(decl_state& decl, char c) {
+  if (decl.decl_type != 0 && c == ';')
+    decl.decl_type = 0;
+  else if (decl.decl_type == kTypeDefine && c == '\n')
+    decl.decl_type = 0;
+  else if (decl.decl_type != 0 && c == '=')
+    decl.in_init = 1;
+  else if (decl.decl_type != 0 && c == '{')
+    decl.in_braces = 1;
+  else if (decl.decl_type != 0 && c == '[')
+    decl.in_brackets = 1;
+
+  if (c == '(')
+    decl.in_parens = 1;
+  else if (c == ')')
+    decl.in_parens = 0;
+
+  if (decl.in_param_list && c == ')') {
+    decl.decl_type = 0;
+    decl.in_param_list = 0;
+  }
+  if (c == ';' && !decl.in_braces &&
+      (decl.typedef_pending || decl.tag_type != 0)) {
+    decl.typedef_pending = 0;
+    decl.tag_type = 0;
+    return;
+  }
+  if (decl.in_init && (c == ',' || c == ';')) {
+    decl.in_init = 0;
+    return;
+  }
+  if (c == '}') {
+    decl.in_braces = 0;
+    return;
+  }
+  if (c == ']') decl.in_brackets = 0;
+}
+
+void add_type_name(type_table& types, word_tree& words, std::string_view name) {
+  types.first_index.emplace(std::string(name), types.type_count());
+  types.type_names.emplace_back(name);
+  find_word(words, name, true);
+}
+
+}  // namespace vintra

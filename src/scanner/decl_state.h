@@ -1,0 +1,60 @@
+// Type names and the declaration state kept while scanning: a few flags that
+// describe the declaration in progress, updated one character at a time,
+// shared by every scan of the run (nested header scans included).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "reswords/word_tree.h"
+
+namespace vintra {
+
+// Built-in type indexes that also act as markers.
+enum : int {
+  kTypeUnknown = 0,
+  kTypeInt = 1,
+  kTypeEnum = 4,
+  kTypeDefine = 8,
+  kTypeStruct = 9,
+  kTypeTypedef = 10,
+  kTypeUnion = 15,
+  kTypeClass = 16,
+  kTypeInclude = 17,
+  kTypePragma = 18,
+  kTypeError = 19,
+};
+
+struct type_table {
+  type_table();
+  std::vector<std::string> type_names;
+  // First index of each name, for the lookup in index order.
+  std::unordered_map<std::string, int, string_hash, std::equal_to<>> first_index;
+  int type_count() const { return static_cast<int>(type_names.size()); }
+};
+
+struct decl_state {
+  int decl_type = 0;
+  int tag_type = 0;
+  int typedef_pending = 0;
+  int tag_pending = 0;
+  int in_init = 0;
+  int in_braces = 0;
+  int in_brackets = 0;
+  int in_parens = 0;
+  int in_param_list = 0;
+  int in_directive = 0;
+  int after_scope = 0;
+  int member_len = 0;
+  int global_use = 0;  // set only while a name is filed in globals_used
+};
+
+void lookup_type_keyword(const type_table& types, decl_state& decl,
+                         std::string_view word);
+void update_declaration_state(decl_state& decl, char c);
+/// Appends the name to the type table and makes it a reserved word.
+void add_type_name(type_table& types, word_tree& words, std::string_view name);
+
+}  // namespace vintra

@@ -1,0 +1,47 @@
+// Following include lines: the header name between "<" and ">" or between
+// quotes is searched along the include path prefixes, announced with a
+// "Header:" line and scanned as a module of its own, nested in the scan of
+// the including file. A name already in the module table is never read again.
+#include <cstring>
+
+#include "driver/platform.h"
+#include "driver/run.h"
+#include "scanner/line_scanner.h"
+
+namespace vintra {
+
+void process_include(run_state& run, const char* text) {
+  const char* p = text;
+  while (*p != '\0' && *p != '<' && *p != '"') ++p;
+  if (*p != '\0') ++p;
+  const char* start = p;
+  while (*p != '\0' && *p != '>' && *p != '"') ++p;
+  const char closing = *p;
+  const std::string include_name(start, p);
+  if (include_name.empty()) return;
+  if (run.modules.contains(include_name)) return;
+  if (!((closing == '"' && run.opts.xref_quote_includes) ||
+        (closing == '>' && run.opts.xref_angle_includes)))
+    return;
+
+  std::FILE* header = nullptr;
+  for (const std::string& prefix : run.opts.include_paths) {
+    header = open_regular_file(prefix + include_name);
+    if (header != nullptr) break;
+  }
+  if (header == nullptr) {
+    std::fprintf(run.out, "* * * Unable to open: %s\n", include_name.c_str());
+    return;
+  }
+  ++run.include_depth;
+  for (int i = 0; i < run.include_depth; ++i) std::fputs("  ", run.out);
+  std::fprintf(run.out, "Header: %s\n", include_name.c_str());
+  const int includer = run.modules.cur_module;
+  run.modules.cur_module = run.modules.add(include_name);
+  scan_file(run, header);
+  std::fclose(header);
+  run.modules.cur_module = includer;
+  --run.include_depth;
+}
+
+}  // namespace vintra

@@ -1,0 +1,45 @@
+// The line scanner: walks C text one character at a time without parsing it,
+// keeping comment, literal, directive and continuation flags and the brace
+// depth, extracts identifiers with their member chains and hands each one to
+// the reserved-word handling or to classification.
+#pragma once
+
+#include <string>
+
+#include "scanner/line_reader.h"
+
+namespace vintra {
+
+struct run_state;
+
+// The scan state of one file; a nested scan of a header has its own.
+struct scan_state {
+  explicit scan_state(line_reader& r) : reader(r) {}
+  line_reader& reader;
+  std::string line_buf;   // the current line, line feed included
+  std::string lookahead;  // classification's look-ahead buffer
+  std::string ident_buf;
+  std::size_t scan_pos = 0;
+  int line_no = 0;
+  int in_comment = 0;
+  char quote_char = 0;
+  int continued = 0;
+  int brace_depth = 0;
+  int in_function = 0;
+};
+
+/// Scans an open file from its current position to its end.
+void scan_file(run_state& run, std::FILE* file);
+
+/// Opens or closes a literal for a quote character.
+void toggle_quote(char c, char& quote_char);
+
+/// Extracts the identifier at st.scan_pos into st.ident_buf, leaving scan_pos
+/// after it; returns whether it is reserved (a number tail always is).
+/// number_tail is set when the word was the tail of a number.
+bool extract_identifier(run_state& run, scan_state& st, bool& number_tail);
+
+/// Follows an include line: the text after the word "include".
+void process_include(run_state& run, const char* text);
+
+}  // namespace vintra

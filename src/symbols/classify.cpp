@@ -1,0 +1,158 @@
+#include "symbols/classify.h"
+
+#include <cstring>
+
+#include "driver/run.h"
+#include "scanner/line_scanner.h"
+
+namespace vintra {
+
+namespace {
+
+inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+void file_use(run_state& run, std::string_view name, int line) {
+  symbol_tables& sy = run.syms;
+  decl_state& d = run.decl;
+  const record_context ctx = run.ctx();
+  const int saved = d.decl_type;
+  d.decl_type = 0;
+  const std::string_view base =
+      d.member_len != 0 ? name.substr(0, static_cast<std::size_t>(d.member_len))
+                        : name;
+  var_tree& locals = sy.cur_func->locals;
+  if (note_var(locals, base, line, find, ctx) && !d.after_scope) {
+    note_var(locals, base, line, take_type, ctx);
+    note_var(locals, name, line, note, ctx);
+  } else {
+    note_var(sy.globals_root, base, line, take_type, ctx);
+    note_var(sy.globals_root, name, line, note, ctx);
+    d.global_use = 1;
+    note_var(sy.cur_func->globals_used, name, line, note, ctx);
+    d.global_use = 0;
+  }
+  d.decl_type = saved;
+}
+
+}  // namespace
+
+void record_identifier(run_state& run, std::string_view name, int line,
+                       int brace_depth, record_kind kind) {
+  symbol_tables& sy = run.syms;
+  decl_state& d = run.decl;
+  const record_context ctx = run.ctx();
+  switch (kind) {
+    case definition: {
+      func_rec* f = find_func(sy, name, true, ctx);
+      sy.cur_func = f;
+      f->line = line;
+      f->module = ctx.cur_module;
+      break;
+    }
+    case declaration: {
+      func_rec* f = find_func(sy, name, true, ctx);
+      sy.cur_func = f;
+      if (f->users.empty() || f->users.back().line != line)
+        f->users.push_back({line, ctx.cur_module});
+      if (f->line == 0) f->line = -1;
+      break;
+    }
+    case call: {
+      func_rec* caller = sy.cur_func;
+      bool listed = false;
+      for (const call_ref& c : caller->calls) {
+        if (c.name == name) {
+          listed = true;
+          break;
+        }
+      }
+      if (!listed) caller->calls.push_back({std::string(name), ctx.cur_module});
+      func_rec* callee = find_func(sy, name, true, ctx);
+      if (callee->users.empty() || callee->users.back().line != line ||
+          callee->users.back().module != ctx.cur_module)
+        callee->users.push_back({line, ctx.cur_module});
+      if (callee->line == -1) {
+        callee->line = 0;
+        callee->module = 0;
+      }
+      break;
+    }
+    case variable:
+      if (brace_depth == 0 && d.in_brackets == 0) {
+        note_var(sy.params_root, name, line, note, ctx);
+        note_var(sy.cur_func->locals, name, line, note, ctx);
+      } else if (d.in_init == 0 && d.in_braces == 0 && d.in_brackets == 0 &&
+                 d.decl_type != 0) {
+        note_var(sy.cur_func->locals, name, line, note, ctx);
+      } else {
+        file_use(run, name, line);
+      }
+      break;
+  }
+}
+
+void classify_identifier(run_state& run, scan_state& st) {
+  decl_state& d = run.decl;
+  const std::string_view name = st.ident_buf;
+  std::size_t t = st.scan_pos;
+  const char* s = st.line_buf.c_str();
+  if (!d.in_directive)
+    while (is_blank(s[t])) ++t;
+
+  if (s[t] == '(') {
+    if (st.in_function) {
+      record_identifier(run, name, st.line_no, st.brace_depth, call);
+      return;
+    }
+    // Outside a function: read ahead to the first ')' (not the matching
+    // one) and look at what follows it.
+    std::string& buf = st.lookahead;
+    buf.assign(s + t);
+    const long saved_pos = st.reader.tell();
+    int lines_read = 0;
+    const char* close = std::strchr(buf.c_str(), ')');
+    bool at_end = false;
+    while (close == nullptr) {
+      if (!st.reader.read_line(buf)) {
+        at_end = true;  // the file stays at its end
+        break;
+      }
+      ++lines_read;
+      close = std::strchr(buf.c_str(), ')');
+    }
+    if (!at_end) {
+      const char* after = close + 1;
+      while (is_blank(*after)) ++after;
+      const char c = *after;
+      if (c == ',' || c == ';' || d.in_directive) {
+        record_identifier(run, name, st.line_no, st.brace_depth, declaration);
+        st.line_no += lines_read;
+        // The scanner goes on from the character just before c: the ')'
+        // itself, or the last blank before c.
+        const std::size_t before =
+            static_cast<std::size_t>(after - buf.c_str()) - 1;
+        if (lines_read == 0) {
+          st.scan_pos = t + before;
+        } else {
+          st.line_buf.swap(buf);
+          st.scan_pos = before;
+        }
+        return;
+      }
+      st.reader.seek(saved_pos);
+      if (c == '\n' || c == '/') {
+        record_identifier(run, name, st.line_no, st.brace_depth, definition);
+        st.in_function = 1;
+        d.in_param_list = 1;
+        d.decl_type = 0;
+        return;
+      }
+    }
+  }
+  if (st.in_function)
+    record_identifier(run, name, st.line_no, st.brace_depth, variable);
+  else
+    note_var(run.syms.globals_root, name, st.line_no, note, run.ctx());
+}
+
+}  // namespace vintra

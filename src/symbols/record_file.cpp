@@ -1,0 +1,107 @@
+#include "symbols/record_file.h"
+
+#include <cctype>
+
+#include "driver/run.h"
+
+namespace vintra {
+
+namespace {
+
+// Appends to the record file and keeps count of its size, which is the
+// position of the next block.
+struct block_writer {
+  run_state& run;
+  void put(char c) {
+    std::putc(c, run.record_file);
+    ++run.record_end;
+  }
+  void name_and_number(const std::string& name, long n) {
+    put(' ');
+    std::fwrite(name.data(), 1, name.size(), run.record_file);
+    run.record_end += static_cast<long>(name.size());
+    number(n);
+  }
+  void number(long n) {
+    char buf[24];
+    const int len = std::snprintf(buf, sizeof buf, " %ld", n);
+    std::fwrite(buf, 1, static_cast<std::size_t>(len), run.record_file);
+    run.record_end += len;
+  }
+};
+
+void write_var_tree(block_writer& w, var_tree& tree, bool with_lines) {
+  for (const auto& [name, v] : tree) {
+    w.name_and_number(name, v.type);
+    if (with_lines) {
+      for (const line_ref& r : v.lines) w.number(r.line);
+      w.put('\n');
+    }
+  }
+  tree.clear();
+}
+
+}  // namespace
+
+void write_function_record(run_state& run) {
+  func_rec* f = run.syms.cur_func;
+  block_writer w{run};
+  f->record_pos = run.record_end;
+  for (const call_ref& c : f->calls) w.name_and_number(c.name, c.module);
+  f->calls.clear();
+  f->calls.shrink_to_fit();
+  w.put('\n');
+  if (run.syms.params_root.empty()) {
+    w.put('\t');
+  } else {
+    write_var_tree(w, run.syms.params_root, false);
+    w.put('\n');
+  }
+  if (f->locals.empty())
+    w.put('\t');
+  else
+    write_var_tree(w, f->locals, true);
+  if (!f->globals_used.empty()) {
+    w.put('\v');
+    write_var_tree(w, f->globals_used, true);
+  }
+  w.put('\n');
+}
+
+bool read_record_name(std::FILE* f, std::string& out) {
+  out.clear();
+  int c;
+  do c = std::getc(f);
+  while (c != EOF && std::isspace(c));
+  while (c != EOF && !std::isspace(c)) {
+    out.push_back(static_cast<char>(c));
+    c = std::getc(f);
+  }
+  if (c != EOF) std::ungetc(c, f);
+  return !out.empty();
+}
+
+bool read_record_number(std::FILE* f, long& out) {
+  int c;
+  do c = std::getc(f);
+  while (c != EOF && std::isspace(c));
+  bool negative = false;
+  if (c == '-' || c == '+') {
+    negative = c == '-';
+    c = std::getc(f);
+  }
+  if (c == EOF || !std::isdigit(c)) {
+    if (c != EOF) std::ungetc(c, f);
+    return false;
+  }
+  long n = 0;
+  while (c != EOF && std::isdigit(c)) {
+    n = n * 10 + (c - '0');
+    c = std::getc(f);
+  }
+  if (c != EOF) std::ungetc(c, f);
+  out = negative ? -n : n;
+  return true;
+}
+
+}  // namespace vintra

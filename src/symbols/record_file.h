@@ -1,0 +1,29 @@
+// The function record file: one text block per closed function body, holding
+// its calls, parameters, locals and globals used. Written when the body
+// closes, read back by the verbose section and the call tree.
+//
+// Block layout (every character one byte):
+//   calls part:    " name module" per call, then "\n"
+//   parameters:    "\t" when none, else " name type" per parameter, then "\n"
+//   locals:        "\t" when none, else " name type line line ...\n" per local
+//   globals used:  only when any: "\v", then entries as for locals
+//   end of block:  "\n"
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace vintra {
+
+struct run_state;
+
+/// Writes the block of cur_func, stores its position in record_pos and
+/// empties the per-body lists and the parameter tree.
+void write_function_record(run_state& run);
+
+/// Reads one white-space separated name; false at end of file.
+bool read_record_name(std::FILE* f, std::string& out);
+/// Reads one optionally signed decimal number; false when none follows.
+bool read_record_number(std::FILE* f, long& out);
+
+}  // namespace vintra

@@ -1,0 +1,86 @@
+#include "symbols/symbols.h"
+
+#include <algorithm>
+
+namespace vintra {
+
+func_rec* find_func(symbol_tables& syms, std::string_view name, bool insert,
+                    const record_context& ctx) {
+  auto it = syms.functions_root.find(name);
+  if (it != syms.functions_root.end()) return &it->second;
+  if (!insert) return nullptr;
+  func_rec& f = syms.functions_root[std::string(name)];
+  f.name.assign(name);
+  f.type = ctx.decl.decl_type != 0 ? ctx.decl.decl_type : kTypeInt;
+  f.module = ctx.cur_module;
+  return &f;
+}
+
+namespace {
+
+// Type of a new var_rec: inside an initializer or an array dimension it is
+// unknown, except for a globals-used filing; a member chain without a
+// declaration type is taken for a struct.
+int new_var_type(const decl_state& d) {
+  if ((d.in_init == 0 && d.in_brackets == 0) || d.global_use == 1)
+    return d.member_len != 0 && d.decl_type == 0 ? kTypeStruct : d.decl_type;
+  return kTypeUnknown;
+}
+
+}  // namespace
+
+template <typename Tree>
+int note_var(Tree& tree, std::string_view name, int line, note_mode mode,
+             const record_context& ctx) {
+  decl_state& d = ctx.decl;
+  auto it = tree.find(name);
+  if (it == tree.end()) {
+    if (mode == note) {
+      var_rec& v = tree[std::string(name)];
+      v.type = new_var_type(d);
+      v.lines.push_back({line, ctx.cur_module});
+    }
+    return 0;
+  }
+  var_rec& v = it->second;
+  if (mode == take_type) {
+    d.decl_type = v.type;
+  } else if (mode == note) {
+    const line_ref& newest = v.lines.back();
+    if (newest.line == line && newest.module == ctx.cur_module) return 1;
+    v.lines.push_back({line, ctx.cur_module});
+    if (d.in_init == 0 && d.in_brackets == 0 && d.decl_type != 0) {
+      if (v.type == 0)
+        v.type = d.decl_type;
+      else if (d.member_len != 0)
+        v.type = d.decl_type;
+    }
+  }
+  return 1;
+}
+
+template int note_var<var_tree>(var_tree&, std::string_view, int, note_mode,
+                                const record_context&);
+template int note_var<global_tree>(global_tree&, std::string_view, int,
+                                   note_mode, const record_context&);
+
+std::vector<const func_rec*> sorted_functions(const func_tree& tree) {
+  std::vector<const func_rec*> out;
+  out.reserve(tree.size());
+  for (const auto& [name, f] : tree) out.push_back(&f);
+  std::sort(out.begin(), out.end(),
+            [](const func_rec* a, const func_rec* b) { return a->name < b->name; });
+  return out;
+}
+
+std::vector<std::pair<const std::string*, const var_rec*>> sorted_globals(
+    const global_tree& tree) {
+  std::vector<std::pair<const std::string*, const var_rec*>> out;
+  out.reserve(tree.size());
+  for (const auto& [name, v] : tree) out.emplace_back(&name, &v);
+  std::sort(out.begin(), out.end(),
+            [](const auto& a, const auto& b) { return *a.first < *b.first; });
+  return out;
+}
+
+}  // namespace vintra

@@ -1,0 +1,88 @@
+// Symbol records: functions, variables, the lines they occur on and the calls
+// of the body being scanned.
+//
+// The long-lived trees (functions, globals) are hash tables: the report walks
+// them in name order by sorting their names once, which is the in-order walk
+// of a search tree ordered by unsigned byte comparison. The per-body trees are
+// ordered maps with the same order. Line lists are vectors kept oldest first,
+// so "the newest cell" is the last element.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "reswords/word_tree.h"
+#include "scanner/decl_state.h"
+
+namespace vintra {
+
+struct line_ref {
+  int line;
+  int module;
+};
+
+struct var_rec {
+  int type = 0;
+  std::vector<line_ref> lines;  // oldest first; never empty
+};
+
+// std::string's ordering is memcmp's: unsigned bytes, a prefix first.
+using var_tree = std::map<std::string, var_rec, std::less<>>;
+
+struct call_ref {
+  std::string name;
+  int module;
+};
+
+struct func_rec {
+  std::string name;
+  int type = 1;
+  std::vector<call_ref> calls;
+  std::vector<line_ref> users;  // oldest first
+  int module = 0;
+  int line = 0;
+  long record_pos = -1;
+  var_tree locals;
+  var_tree globals_used;
+};
+
+using func_tree =
+    std::unordered_map<std::string, func_rec, string_hash, std::equal_to<>>;
+using global_tree =
+    std::unordered_map<std::string, var_rec, string_hash, std::equal_to<>>;
+
+struct symbol_tables {
+  func_tree functions_root;
+  global_tree globals_root;
+  var_tree params_root;
+  func_rec* cur_func = nullptr;
+};
+
+enum note_mode { find = 0, note = 1, take_type = 2 };
+
+/// The state read by the record operations besides their arguments.
+struct record_context {
+  decl_state& decl;
+  int cur_module;
+};
+
+/// The function of that name, or nullptr; with insert, a missing name is
+/// added (type from decl_type, else int; module cur_module; line 0).
+func_rec* find_func(symbol_tables& syms, std::string_view name, bool insert,
+                    const record_context& ctx);
+
+/// 1 when the name was in the tree before the call, else 0.
+template <typename Tree>
+int note_var(Tree& tree, std::string_view name, int line, note_mode mode,
+             const record_context& ctx);
+
+/// Names of a hash-table tree in ascending byte order.
+std::vector<const func_rec*> sorted_functions(const func_tree& tree);
+std::vector<std::pair<const std::string*, const var_rec*>> sorted_globals(
+    const global_tree& tree);
+
+}  // namespace vintra
