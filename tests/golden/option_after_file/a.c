@@ -1,0 +1,7 @@
+int count;
+
+int main(void)
+{
+    count = 1;
+    return count;
+}

@@ -1,0 +1,4 @@
+int f_hidden(void)
+{
+    return 0;
+}

@@ -1,0 +1,4 @@
+int f_B(void)
+{
+    return 0;
+}

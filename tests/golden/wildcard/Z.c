@@ -1,0 +1,4 @@
+int f_Z(void)
+{
+    return 0;
+}

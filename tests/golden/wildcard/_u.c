@@ -1,0 +1,4 @@
+int f_u(void)
+{
+    return 0;
+}

@@ -1,0 +1,4 @@
+int f_a(void)
+{
+    return 0;
+}

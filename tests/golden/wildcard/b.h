@@ -1,0 +1,4 @@
+int f_b(void)
+{
+    return 0;
+}

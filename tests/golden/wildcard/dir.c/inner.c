@@ -1,0 +1,4 @@
+int f_dir(void)
+{
+    return 0;
+}
