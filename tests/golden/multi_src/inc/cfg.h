@@ -1,0 +1,2 @@
+#define CFG_LEVEL 3
+int cfg_flag;
