@@ -15,7 +15,7 @@
 #                    directory (learn mode appends there)
 set -u
 binary=$1
-case_dir=$2
+case_dir=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
