@@ -14,7 +14,7 @@
 #   expected.learned the res_word.txt that the run leaves in its working
 #                    directory (learn mode appends there)
 set -u
-binary=$1
+binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 case_dir=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,0 +1,1 @@
+../includes_src/inner.h

@@ -1,0 +1,1 @@
+int leaf_from_top_dir;

@@ -1,0 +1,3 @@
+#include "outer.h"
+#include <angle.h>
+int other_var;

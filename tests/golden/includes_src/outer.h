@@ -1,0 +1,3 @@
+int outer_var;
+#include "inner.h"
+int outer_after;

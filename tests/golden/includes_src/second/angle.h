@@ -1,0 +1,1 @@
+int angle_from_second;

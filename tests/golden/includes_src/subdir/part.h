@@ -1,0 +1,2 @@
+int part_var;
+#include "leaf.h"

@@ -1,0 +1,9 @@
+#include "outer.h"
+#include "missing.h"
+#include <angle.h>
+#include <deep.h>
+#include "subdir/part.h"
+#include "missing.h"
+int top_var;
+#include "outer.h"
+#include "missing.h"
