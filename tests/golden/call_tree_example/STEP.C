@@ -1,0 +1,5 @@
+void step(int n)
+{
+    if (n > 0)
+        run(n);
+}
