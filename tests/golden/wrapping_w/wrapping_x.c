@@ -1,0 +1,1 @@
+../wrapping/wrapping_x.c
