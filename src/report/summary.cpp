@@ -6,9 +6,11 @@
 namespace vintra {
 
 namespace {
-// Stands for "no module yet": never a module index, so every users list
-// begins with a module heading however many modules the run has.
-constexpr int kNoModule = -1;
+// Stands for "no module yet" before the first line number of a list. It is
+// the historical 1000, not an impossible index: a list whose first reference
+// lies in module 1000 therefore starts without a module heading, straight
+// after the text already on the line.
+constexpr int kNoModule = 1000;
 }  // namespace
 
 void print_users(std::FILE* out, const run_state& run,
