@@ -1,0 +1,257 @@
+// Identifier classification, seen through scan_file on small C texts: what
+// each name is filed as, with which type, lines and module.
+#include "symbols/classify.h"
+
+#include <gtest/gtest.h>
+
+#include "scan_fixture.h"
+
+namespace vintra {
+namespace {
+
+using testing_util::dump_functions;
+using testing_util::dump_globals;
+using testing_util::dump_vars;
+using testing_util::scan_run;
+
+// functions: "name{t<type> d<line> m<module> u<users>}"; globals:
+// "name[type]lines"; records: the record file with "\n" as '|', "\t" as '~'
+// and "\v" as '^'.
+struct scan_case {
+  const char* what;
+  const char* source;
+  const char* functions;
+  const char* globals;
+  const char* records;
+};
+
+void run_cases(const scan_case* begin, const scan_case* end) {
+  for (const scan_case* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->what);
+    scan_run s;
+    s.scan(c->source);
+    EXPECT_EQ(dump_functions(s.run), c->functions);
+    EXPECT_EQ(dump_globals(s.run), c->globals);
+    EXPECT_EQ(s.records(), c->records);
+  }
+}
+
+TEST(Classify, FunctionHeaders) {
+  const scan_case cases[] = {
+      {"a newline after the first ')' makes a definition",
+       "int add(int a, int b)\n"
+       "{\n"
+       "  return a + b;\n"
+       "}\n",
+       "add{t1 d1 m1}", "", "| a 1 b 1| a 1 1 3| b 1 1 3||"},
+      {"a comment after the ')' still makes a definition",
+       "int add(int a, int b) /* sum */\n"
+       "{\n"
+       "  return a + b;\n"
+       "}\n",
+       "add{t1 d1 m1}", "", "| a 1 b 1| a 1 1 3| b 1 1 3||"},
+      {"a '{' on the header line is no definition",
+       "int f() {\n"
+       "  g(x);\n"
+       "  y = 1;\n"
+       "}\n",
+       // f becomes a global; in its body a call followed by ';' declares g
+       // (x is never scanned) and y is a global.
+       "g{t1 d-1 m1 u2}", "f[1]1 y[0]3", ""},
+      {"a parameter list over several lines",
+       "int add(int a,\n"
+       "        int b)\n"
+       "{\n"
+       "  return a + b;\n"
+       "}\n",
+       "add{t1 d1 m1}", "", "| a 1 b 1| a 1 1 4| b 1 2 4||"},
+      {"a prototype over several lines is skipped, line numbers advance",
+       "int add(int a,\n"
+       "        int b);\n"
+       "int x;\n",
+       "add{t1 d-1 m1 u1}", "x[1]3", ""},
+      {"a prototype with the ';' after blanks",
+       "long add(int a)  ;\n"
+       "int x;\n",
+       "add{t3 d-1 m1 u1}", "x[1]2", ""},
+      {"the first ')' decides: a function-pointer parameter",
+       "void apply(void (*fn)(int), int v);\n", "", "apply[11]1 fn[11]1 v[1]1",
+       ""},
+      {"a '(' on the next line outside a function",
+       "int h\n"
+       "(int a);\n",
+       "", "a[1]2 h[1]1", ""},
+      {"no ')' before the end of the file",
+       "int f(int a,\n"
+       "int b\n",
+       "", "a[1]1 f[1]1", ""},
+      {"a ')' followed by anything else", "int v = max(a) + 1;\n", "",
+       "a[0]1 max[0]1 v[1]1", ""},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(Classify, PreprocessorLines) {
+  const scan_case cases[] = {
+      {"a name directly followed by '(' is a declaration",
+       "#define F(x) ((x) + 1)\n", "F{t8 d-1 m1 u1}", "", ""},
+      {"whatever follows the ')'",
+       "#define MAX(a,b) a > b\n"
+       "#define NEG(a)-a\n",
+       // The macro text after the ')' is scanned: its names are globals.
+       "MAX{t8 d-1 m1 u1} NEG{t8 d-1 m1 u2}", "a[8]1,2 b[8]1", ""},
+      {"a blank before '(' makes a global", "#define G (y)\n", "", "G[8]1", ""},
+      {"a macro without parameters",
+       "#define SIZE 10\n"
+       "int a[SIZE];\n",
+       "", "SIZE[8]1,2 a[1]2", ""},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(Classify, Calls) {
+  const scan_case cases[] = {
+      {"a '(' on the next line inside a function is no call",
+       "void f(void)\n"
+       "{\n"
+       "  g\n"
+       "  (1);\n"
+       "}\n",
+       "f{t11 d1 m1}", "g[0]3", "|~~^ g 0 3||"},
+      {"recursion: listed in its own calls and users",
+       "int fact(int n)\n"
+       "{\n"
+       "  return n ? n * fact(n - 1) : 1;\n"
+       "}\n",
+       "fact{t1 d1 m1 u3}", "", " fact 1| n 1| n 1 1 3||"},
+      {"two calls on one line: one user, one call entry",
+       "void f(void)\n"
+       "{\n"
+       "  g(1); g(2);\n"
+       "  h(); g(3);\n"
+       "}\n",
+       "f{t11 d1 m1} g{t1 d0 m1 u3,4} h{t1 d0 m1 u4}", "", " g 1 h 1|~~|"},
+      {"a call while a declaration type is in force",
+       "void f(void)\n"
+       "{\n"
+       "  char c = g();\n"
+       "}\n",
+       "f{t11 d1 m1} g{t2 d0 m1 u3}", "", " g 1|~ c 2 3||"},
+      {"a call fixes the type; a later definition keeps it",
+       "void f(void)\n"
+       "{\n"
+       "  g();\n"
+       "}\n"
+       "char g(void)\n"
+       "{\n"
+       "}\n",
+       "f{t11 d1 m1} g{t1 d5 m1 u3}", "", " g 1|~~||~~|"},
+      {"declared, then called: line 0 and module 0",
+       "int g(int);\n"
+       "void f(void)\n"
+       "{\n"
+       "  g(1);\n"
+       "}\n",
+       "f{t11 d2 m1} g{t1 d0 m0 u1,4}", "", " g 1|~~|"},
+      {"declared, called, declared again: line -1",
+       "int g(int);\n"
+       "void f(void)\n"
+       "{\n"
+       "  g(1);\n"
+       "}\n"
+       "int g(int);\n",
+       "f{t11 d2 m1} g{t1 d-1 m0 u1,4,6}", "", " g 1|~~|"},
+      {"a declaration on the line of the last user adds no user",
+       "int g(int); int g(long);\n", "g{t1 d-1 m1 u1}", "", ""},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(Classify, VariablesInABody) {
+  const scan_case cases[] = {
+      {"parameters, locals and uses",
+       "int f(int a, char *b)\n"
+       "{\n"
+       "  long n;\n"
+       "  n = a;\n"
+       "  *b = n;\n"
+       "}\n",
+       "f{t1 d1 m1}", "", "| a 1 b 2| a 1 1 4| b 2 1 5| n 3 3 4 5||"},
+      {"parameters declared between header and body take their type",
+       "int f(a, b)\n"
+       "int a;\n"
+       "char *b;\n"
+       "{\n"
+       "  return a;\n"
+       "}\n",
+       "f{t1 d1 m1}", "", "| a 1 b 2| a 1 1 2 5| b 2 1 3||"},
+      {"a dimension in a parameter list is a use",
+       "int f(int n, int a[N])\n"
+       "{\n"
+       "}\n",
+       "f{t1 d1 m1}", "N[0]1", "| a 1 n 1| a 1 1| n 1 1|^ N 0 1||"},
+      {"an unknown name is a global with type 0",
+       "void f(void)\n"
+       "{\n"
+       "  x = p->next;\n"
+       "}\n",
+       // p->next's base is found nowhere: type 9; p itself gets no line.
+       "f{t11 d1 m1}", "p->next[9]3 x[0]3", "|~~^ p->next 9 3| x 0 3||"},
+      {"a known global and a chain on it take its type",
+       "long g;\n"
+       "void f(void)\n"
+       "{\n"
+       "  g = g.v;\n"
+       "}\n",
+       "f{t11 d2 m1}", "g[3]1,4 g.v[3]4", "|~~^ g 3 4| g.v 3 4||"},
+      {"a chain on a local takes the local's type",
+       "void f(void)\n"
+       "{\n"
+       "  long s;\n"
+       "  s.x = 1;\n"
+       "}\n",
+       "f{t11 d1 m1}", "", "|~ s 3 3| s.x 3 4||"},
+      {"'::' makes a local's name a global use",
+       "int g;\n"
+       "void f(void)\n"
+       "{\n"
+       "  int g;\n"
+       "  g = ::g;\n"
+       "}\n",
+       "f{t11 d2 m1}", "g[1]1,5", "|~ g 1 4 5|^ g 1 5||"},
+      {"array dimensions and initializers are uses",
+       "void f(void)\n"
+       "{\n"
+       "  int a[N] = {m};\n"
+       "}\n",
+       "f{t11 d1 m1}", "N[0]3 m[0]3", "|~ a 1 3|^ N 0 3| m 0 3||"},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(Classify, UsersAcrossModules) {
+  // The same line number in another module is a second users cell; a
+  // declaration compares the line only.
+  scan_run s;
+  s.scan("void f(void)\n{\n  g(); g();\n}\nint h(void);\n", "A.C");
+  s.scan("void k(void)\n{\n  g();\n}\nint h(void);\n", "B.C");
+  EXPECT_EQ(dump_functions(s.run),
+            "f{t11 d1 m1} g{t1 d0 m1 u3,3@2} h{t1 d-1 m1 u5} k{t11 d1 m2}");
+  EXPECT_EQ(s.records(), " g 1|~~| g 2|~~|");
+}
+
+TEST(Classify, ParametersStayFiledUntilTheBodyCloses) {
+  // Between header and body the parameters are in both trees; a use in the
+  // body adds a line to the locals entry only.
+  scan_run s;
+  s.scan("int f(int a)\n{\n  a = 2;\n");
+  const func_rec* f = find_func(s.run.syms, "f", false, s.run.ctx());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(s.run.syms.cur_func, f);
+  EXPECT_EQ(dump_vars(s.run.syms.params_root), "a[1]1");
+  EXPECT_EQ(dump_vars(f->locals), "a[1]1,3");
+  EXPECT_EQ(f->record_pos, -1);
+}
+
+}  // namespace
+}  // namespace vintra

@@ -1,0 +1,111 @@
+// The function record file: the bytes of each closed body's block, where the
+// block's position is kept, and what is freed.
+#include "symbols/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "scan_fixture.h"
+
+namespace vintra {
+namespace {
+
+using testing_util::dump_vars;
+using testing_util::scan_run;
+
+const func_rec& function(scan_run& s, const char* name) {
+  const func_rec* f = find_func(s.run.syms, name, false, s.run.ctx());
+  if (f == nullptr)
+    throw std::runtime_error(std::string("no function ") + name);
+  return *f;
+}
+
+TEST(RecordFile, WorkedBlock) {
+  scan_run s;
+  s.scan(
+      "\n"
+      "\n"
+      "int total;\n"
+      "\n\n\n\n\n\n"
+      "int add(int a, int b)\n"  // line 10
+      "{\n"
+      "int s;\n"
+      "s = a + b + total;\n"
+      "show(s);\n"
+      "return s;\n"
+      "}\n");  // line 16
+  const std::string expected =
+      " show 1\n"
+      " a 1 b 1\n"
+      " a 1 10 13\n"
+      " b 1 10 13\n"
+      " s 1 12 13 14 15\n"
+      "\v total 1 13\n"
+      "\n";
+  ASSERT_EQ(expected.size(), 70u);
+  EXPECT_EQ(s.record_bytes(), expected);
+  EXPECT_EQ(s.run.record_end, 70);
+
+  const func_rec& add = function(s, "add");
+  EXPECT_EQ(add.record_pos, 0);
+  EXPECT_EQ(add.line, 10);
+  // The per-body lists are emptied as they are written.
+  EXPECT_TRUE(add.calls.empty());
+  EXPECT_TRUE(add.locals.empty());
+  EXPECT_TRUE(add.globals_used.empty());
+  EXPECT_TRUE(s.run.syms.params_root.empty());
+  // The long-lived records stay.
+  EXPECT_EQ(function(s, "show").users.size(), 1u);
+  EXPECT_EQ(s.run.syms.globals_root.at("total").lines.size(), 2u);
+}
+
+TEST(RecordFile, EmptyBodyIsFourBytes) {
+  scan_run s;
+  s.scan("void f(void)\n{\n}\n");
+  EXPECT_EQ(s.record_bytes(), "\n\t\t\n");
+  EXPECT_EQ(function(s, "f").record_pos, 0);
+}
+
+TEST(RecordFile, BlocksFollowOneAnother) {
+  // An empty body, one with a local only, one with a global use only.
+  scan_run s;
+  s.scan(
+      "void e(void)\n{\n}\n"
+      "void l(void)\n{\n  int i;\n}\n"
+      "void g(void)\n{\n  i = 0;\n}\n");
+  EXPECT_EQ(s.records(), "|~~||~ i 1 6|||~~^ i 0 10||");
+  EXPECT_EQ(function(s, "e").record_pos, 0);
+  EXPECT_EQ(function(s, "l").record_pos, 4);
+  EXPECT_EQ(function(s, "g").record_pos, 14);
+}
+
+TEST(RecordFile, FunctionDefinedTwiceKeepsTheLaterBlock) {
+  scan_run s;
+  s.scan("static int f(void)\n{\n  a();\n}\n", "A.C");
+  s.scan("\nstatic int f(void)\n{\n  b(); a();\n}\n", "B.C");
+  EXPECT_EQ(s.record_bytes(), " a 1\n\t\t\n b 2 a 2\n\t\t\n");
+  const func_rec& f = function(s, "f");
+  EXPECT_EQ(f.record_pos, 8);
+  EXPECT_EQ(f.line, 2);
+  EXPECT_EQ(f.module, 2);
+}
+
+TEST(RecordFile, BodyThatNeverClosesLeavesItsParameters) {
+  scan_run s;
+  s.scan("int f(int a)\n{\n  x = 1;\n", "A.C");
+  s.scan("int g(int b)\n{\n}\n", "B.C");
+  // g's block carries f's parameter too; its locals are its own.
+  EXPECT_EQ(s.record_bytes(), "\n a 1 b 1\n b 1 1\n\n");
+  EXPECT_TRUE(s.run.syms.params_root.empty());
+  EXPECT_EQ(function(s, "g").record_pos, 0);
+
+  const func_rec& f = function(s, "f");
+  EXPECT_EQ(f.record_pos, -1);
+  EXPECT_EQ(f.line, 1);
+  EXPECT_EQ(dump_vars(f.locals), "a[1]1");
+  EXPECT_EQ(dump_vars(f.globals_used), "x[0]3");
+}
+
+}  // namespace
+}  // namespace vintra

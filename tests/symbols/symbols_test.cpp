@@ -1,0 +1,248 @@
+// The symbol records: find_func, note_var in its three modes, the typing of a
+// new and of a noted var_rec, line-reference de-duplication, name order.
+#include "symbols/symbols.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vintra {
+namespace {
+
+// The declaration state a filing happens under.
+struct filing_state {
+  int decl_type = 0;
+  int in_init = 0;
+  int in_braces = 0;
+  int in_brackets = 0;
+  int member_len = 0;
+  int global_use = 0;
+
+  void apply(decl_state& d) const {
+    d.decl_type = decl_type;
+    d.in_init = in_init;
+    d.in_braces = in_braces;
+    d.in_brackets = in_brackets;
+    d.member_len = member_len;
+    d.global_use = global_use;
+  }
+};
+
+std::string describe(const filing_state& s) {
+  return "decl_type=" + std::to_string(s.decl_type) +
+         " in_init=" + std::to_string(s.in_init) +
+         " in_braces=" + std::to_string(s.in_braces) +
+         " in_brackets=" + std::to_string(s.in_brackets) +
+         " member_len=" + std::to_string(s.member_len) +
+         " global_use=" + std::to_string(s.global_use);
+}
+
+TEST(FindFunc, CreatesWithTypeModuleAndNoOrigin) {
+  struct {
+    int decl_type;
+    int expected_type;
+  } const cases[] = {{0, 1}, {2, 2}, {11, 11}, {25, 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.decl_type);
+    symbol_tables syms;
+    decl_state d;
+    d.decl_type = c.decl_type;
+    const func_rec* f = find_func(syms, "add", true, {d, 3});
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->name, "add");
+    EXPECT_EQ(f->type, c.expected_type);
+    EXPECT_EQ(f->module, 3);
+    EXPECT_EQ(f->line, 0);
+    EXPECT_EQ(f->record_pos, -1);
+    EXPECT_TRUE(f->users.empty());
+    EXPECT_TRUE(f->calls.empty());
+    EXPECT_EQ(d.decl_type, c.decl_type);
+  }
+}
+
+TEST(FindFunc, LookupWithoutInsertNeverAdds) {
+  symbol_tables syms;
+  decl_state d;
+  EXPECT_EQ(find_func(syms, "main", false, {d, 1}), nullptr);
+  EXPECT_TRUE(syms.functions_root.empty());
+
+  func_rec* add = find_func(syms, "add", true, {d, 1});
+  EXPECT_EQ(find_func(syms, "Add", false, {d, 1}), nullptr);
+  EXPECT_EQ(find_func(syms, "ad", false, {d, 1}), nullptr);
+  EXPECT_EQ(find_func(syms, "add2", false, {d, 1}), nullptr);
+  EXPECT_EQ(syms.functions_root.size(), 1u);
+
+  // Found again, whatever the state: the record is the same and keeps the
+  // type and module of its creation.
+  d.decl_type = 5;
+  EXPECT_EQ(find_func(syms, "add", true, {d, 2}), add);
+  EXPECT_EQ(find_func(syms, "add", false, {d, 2}), add);
+  EXPECT_EQ(add->type, 1);
+  EXPECT_EQ(add->module, 1);
+}
+
+TEST(NoteVar, TypeOfNewRecord) {
+  struct {
+    filing_state state;
+    int expected_type;
+  } const cases[] = {
+      {{.decl_type = 3}, 3},
+      {{.decl_type = 0}, 0},
+      {{.decl_type = 0, .member_len = 1}, 9},  // a chain without a type
+      {{.decl_type = 3, .member_len = 1}, 3},  // takes the declared type
+      {{.decl_type = 3, .in_braces = 1}, 3},   // braces never count
+      {{.decl_type = 3, .in_init = 1}, 0},
+      {{.decl_type = 3, .in_brackets = 1}, 0},
+      {{.decl_type = 0, .in_init = 1, .member_len = 1}, 0},
+      // A globals-used filing types the record even inside an initializer
+      // or a dimension.
+      {{.decl_type = 3, .in_init = 1, .global_use = 1}, 3},
+      {{.decl_type = 0, .in_brackets = 1, .member_len = 2, .global_use = 1}, 9},
+      {{.decl_type = 0, .global_use = 1}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(describe(c.state));
+    decl_state d;
+    c.state.apply(d);
+    var_tree tree;
+    EXPECT_EQ(note_var(tree, "p->next", 7, note, {d, 2}), 0);
+    ASSERT_EQ(tree.size(), 1u);
+    const var_rec& v = tree.at("p->next");
+    EXPECT_EQ(v.type, c.expected_type);
+    ASSERT_EQ(v.lines.size(), 1u);
+    EXPECT_EQ(v.lines[0].line, 7);
+    EXPECT_EQ(v.lines[0].module, 2);
+  }
+}
+
+TEST(NoteVar, TypeOfNotedRecord) {
+  struct {
+    int old_type;
+    filing_state state;
+    int expected_type;
+  } const cases[] = {
+      {0, {.decl_type = 3}, 3},  // an unknown type is filled in
+      {2, {.decl_type = 3}, 2},  // a known one stays
+      {2, {.decl_type = 3, .member_len = 1}, 3},  // except for a chain
+      {2, {.decl_type = 0, .member_len = 1}, 2},
+      {0, {.decl_type = 0}, 0},
+      {0, {.decl_type = 3, .in_init = 1}, 0},
+      {0, {.decl_type = 3, .in_brackets = 1}, 0},
+      {0, {.decl_type = 3, .in_braces = 1}, 3},
+      // global_use counts only when a record is made.
+      {0, {.decl_type = 3, .in_init = 1, .global_use = 1}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.old_type) + " " + describe(c.state));
+    decl_state d;
+    var_tree tree;
+    d.decl_type = c.old_type;
+    note_var(tree, "x", 5, note, {d, 1});
+    ASSERT_EQ(tree.at("x").type, c.old_type);
+
+    c.state.apply(d);
+    EXPECT_EQ(note_var(tree, "x", 6, note, {d, 1}), 1);
+    EXPECT_EQ(tree.at("x").type, c.expected_type);
+    EXPECT_EQ(tree.at("x").lines.size(), 2u);
+  }
+}
+
+TEST(NoteVar, RepeatedLineChangesNothing) {
+  // The type update happens only when a line reference is added.
+  decl_state d;
+  var_tree tree;
+  note_var(tree, "x", 5, note, {d, 1});
+  d.decl_type = 3;
+  EXPECT_EQ(note_var(tree, "x", 5, note, {d, 1}), 1);
+  EXPECT_EQ(tree.at("x").type, 0);
+  EXPECT_EQ(tree.at("x").lines.size(), 1u);
+}
+
+TEST(NoteVar, LineReferencesByLineAndModule) {
+  struct note_at {
+    int line;
+    int module;
+  };
+  struct {
+    const char* what;
+    std::vector<note_at> notes;
+    std::vector<note_at> expected;  // oldest first
+  } const cases[] = {
+      {"same line, same module", {{4, 1}, {4, 1}}, {{4, 1}}},
+      {"same line, other module", {{4, 1}, {4, 2}}, {{4, 1}, {4, 2}}},
+      {"other line", {{4, 1}, {5, 1}}, {{4, 1}, {5, 1}}},
+      {"only the newest is compared",
+       {{4, 1}, {4, 2}, {4, 1}},
+       {{4, 1}, {4, 2}, {4, 1}}},
+      {"back to an earlier line",
+       {{4, 1}, {5, 1}, {4, 1}},
+       {{4, 1}, {5, 1}, {4, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    decl_state d;
+    var_tree tree;
+    for (const note_at& n : c.notes)
+      note_var(tree, "v", n.line, note, {d, n.module});
+    const std::vector<line_ref>& lines = tree.at("v").lines;
+    ASSERT_EQ(lines.size(), c.expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].line, c.expected[i].line) << i;
+      EXPECT_EQ(lines[i].module, c.expected[i].module) << i;
+    }
+  }
+}
+
+TEST(NoteVar, FindAndTakeTypeNeverAdd) {
+  decl_state d;
+  d.decl_type = 6;
+  global_tree tree;
+  EXPECT_EQ(note_var(tree, "n", 1, find, {d, 1}), 0);
+  EXPECT_EQ(note_var(tree, "n", 1, take_type, {d, 1}), 0);
+  EXPECT_TRUE(tree.empty());
+  EXPECT_EQ(d.decl_type, 6);  // a missing name leaves it alone
+
+  d.decl_type = 3;
+  EXPECT_EQ(note_var(tree, "n", 1, note, {d, 1}), 0);
+  d.decl_type = 0;
+  EXPECT_EQ(note_var(tree, "n", 2, find, {d, 1}), 1);
+  EXPECT_EQ(d.decl_type, 0);
+  EXPECT_EQ(note_var(tree, "n", 2, take_type, {d, 1}), 1);
+  EXPECT_EQ(d.decl_type, 3);
+  // Neither mode adds a line reference to a found name.
+  EXPECT_EQ(tree.at("n").lines.size(), 1u);
+}
+
+TEST(NameOrder, UnsignedBytesPrefixFirst) {
+  // Upper case before lower case; a name before its longer forms; member
+  // operators before digits, so p->next lies between p and p0; bytes above
+  // 127 after every letter.
+  const std::vector<std::string> expected = {"P",       "Z",   "_x", "p",
+                                             "p->next", "p.x", "p0", "pA",
+                                             "p_",      "pa",  "z",  "z\xe9"};
+  const std::vector<std::string> arrival = {"p0", "z\xe9", "pa",  "p",
+                                            "P",  "p_",    "p.x", "z",
+                                            "pA", "_x",    "Z",   "p->next"};
+
+  decl_state d;
+  symbol_tables syms;
+  var_tree locals;
+  for (const std::string& name : arrival) {
+    find_func(syms, name, true, {d, 1});
+    note_var(syms.globals_root, name, 1, note, {d, 1});
+    note_var(locals, name, 1, note, {d, 1});
+  }
+  std::vector<std::string> functions, globals, local_names;
+  for (const func_rec* f : sorted_functions(syms.functions_root))
+    functions.push_back(f->name);
+  for (const auto& [name, v] : sorted_globals(syms.globals_root))
+    globals.push_back(*name);
+  for (const auto& [name, v] : locals) local_names.push_back(name);
+  EXPECT_EQ(functions, expected);
+  EXPECT_EQ(globals, expected);
+  EXPECT_EQ(local_names, expected);
+}
+
+}  // namespace
+}  // namespace vintra
