@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the Debian package with cpack from the build tree, as a user would
+# (so cpack first brings the build up to date), checks that it holds the
+# installed files, unpacks it and runs the unpacked vintra by its bare name on
+# PATH.
+set -u
+build_dir=$1
+source_dir=$2
+command -v dpkg-deb > /dev/null || { echo "dpkg-deb not found"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+check() {
+  local what=$1; shift
+  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
+}
+
+if ! (cd "$work" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/pkg") \
+    > "$work/cpack.log" 2>&1; then
+  echo "FAIL: cpack"; cat "$work/cpack.log"; exit 1
+fi
+debs=("$work"/pkg/vintra_*.deb)
+if [ ! -f "${debs[0]}" ]; then
+  echo "FAIL: no vintra_*.deb produced"; ls -R "$work/pkg"; exit 1
+fi
+deb=${debs[0]}
+
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort > "$work/files"
+printf '%s\n' ./usr/bin/res_word.txt ./usr/bin/vintra ./usr/share/man/man1/vintra.1 \
+  > "$work/expected_files"
+check "package files" diff "$work/expected_files" "$work/files"
+check "package name" test "$(dpkg-deb -f "$deb" Package)" = vintra
+check "package version" test "$(dpkg-deb -f "$deb" Version)" = 3.0a
+check "package depends on the C++ library" \
+  bash -c "dpkg-deb -f '$deb' Depends | grep -q libstdc++"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+check "packaged res_word.txt is the shipped one" cmp -s "$root/usr/bin/res_word.txt" "$source_dir/res_word.txt"
+check "packaged manual page is doc/vintra.1" cmp -s "$root/usr/share/man/man1/vintra.1" "$source_dir/doc/vintra.1"
+mkdir "$work/user"
+cp "$source_dir"/examples/* "$work/user/"
+(cd "$work/user" && PATH="$root/usr/bin:/usr/bin:/bin" vintra -t main.c report.c stock.c \
+  > "$work/out" 2> "$work/err" < /dev/null)
+check "unpacked vintra exits 0 (stderr: $(cat "$work/err"))" test $? = 0
+check "unpacked vintra draws the call tree" grep -q '^stock.c     :| |_count_items $' "$work/out"
+exit $fail
