@@ -11,7 +11,10 @@ namespace {
 constexpr std::size_t kChunk = 256 * 1024;
 }
 
-line_reader::line_reader(std::FILE* file) : fd_(::fileno(file)), buf_(kChunk) {
+line_reader::line_reader(std::FILE* file)
+    : fd_(::fileno(file)),
+      buf_(std::make_unique_for_overwrite<char[]>(kChunk)),
+      cap_(kChunk) {
   const off_t start = ::lseek(fd_, 0, SEEK_CUR);
   buf_offset_ = start < 0 ? 0 : static_cast<long>(start);
 }
@@ -21,14 +24,19 @@ line_reader::line_reader(std::FILE* file) : fd_(::fileno(file)), buf_(kChunk) {
 bool line_reader::fill() {
   if (eof_) return false;
   if (begin_ > 0) {
-    std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+    std::memmove(buf_.get(), buf_.get() + begin_, end_ - begin_);
     buf_offset_ += static_cast<long>(begin_);
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+  if (end_ == cap_) {
+    auto bigger = std::make_unique_for_overwrite<char[]>(cap_ * 2);
+    std::memcpy(bigger.get(), buf_.get(), end_);
+    buf_ = std::move(bigger);
+    cap_ *= 2;
+  }
   for (;;) {
-    const ssize_t n = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+    const ssize_t n = ::read(fd_, buf_.get() + end_, cap_ - end_);
     if (n > 0) {
       end_ += static_cast<std::size_t>(n);
       return true;
@@ -42,12 +50,12 @@ bool line_reader::fill() {
 bool line_reader::read_line(std::string& out) {
   std::size_t searched = begin_;
   for (;;) {
-    const void* nl = std::memchr(buf_.data() + searched, '\n', end_ - searched);
+    const void* nl = std::memchr(buf_.get() + searched, '\n', end_ - searched);
     if (nl != nullptr) {
-      const std::size_t stop = static_cast<const char*>(nl) - buf_.data();
+      const std::size_t stop = static_cast<const char*>(nl) - buf_.get();
       std::size_t len = stop - begin_;
       if (len > 0 && buf_[stop - 1] == '\r') --len;
-      out.assign(buf_.data() + begin_, len);
+      out.assign(buf_.get() + begin_, len);
       out.push_back('\n');
       begin_ = stop + 1;
       return true;
@@ -55,7 +63,7 @@ bool line_reader::read_line(std::string& out) {
     const std::size_t pending = end_ - begin_;
     if (!fill()) {
       if (begin_ == end_) return false;
-      out.assign(buf_.data() + begin_, end_ - begin_);
+      out.assign(buf_.get() + begin_, end_ - begin_);
       begin_ = end_;
       return true;
     }

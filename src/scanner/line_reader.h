@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace vintra {
 
@@ -21,7 +21,8 @@ class line_reader {
  private:
   bool fill();
   int fd_;
-  std::vector<char> buf_;
+  std::unique_ptr<char[]> buf_;  // not zeroed: only read bytes are looked at
+  std::size_t cap_;
   std::size_t begin_ = 0;  // next unread byte
   std::size_t end_ = 0;    // end of valid bytes
   long buf_offset_ = 0;    // file offset of buf_[0]

@@ -8,25 +8,30 @@ namespace vintra {
 
 namespace {
 
-// Appends to the record file and keeps count of its size, which is the
-// position of the next block.
+// Builds one block in memory and appends it to the record file in one
+// write; the file's size so far is the position of the next block.
 struct block_writer {
-  run_state& run;
-  void put(char c) {
-    std::putc(c, run.record_file);
-    ++run.record_end;
-  }
+  std::string& text;
+  void put(char c) { text.push_back(c); }
   void name_and_number(const std::string& name, long n) {
-    put(' ');
-    std::fwrite(name.data(), 1, name.size(), run.record_file);
-    run.record_end += static_cast<long>(name.size());
+    text.push_back(' ');
+    text.append(name);
     number(n);
   }
+  // " %ld", without the cost of formatted printing.
   void number(long n) {
     char buf[24];
-    const int len = std::snprintf(buf, sizeof buf, " %ld", n);
-    std::fwrite(buf, 1, static_cast<std::size_t>(len), run.record_file);
-    run.record_end += len;
+    char* end = buf + sizeof buf;
+    char* p = end;
+    unsigned long u = n < 0 ? 0UL - static_cast<unsigned long>(n)
+                            : static_cast<unsigned long>(n);
+    do {
+      *--p = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+    if (n < 0) *--p = '-';
+    *--p = ' ';
+    text.append(p, static_cast<std::size_t>(end - p));
   }
 };
 
@@ -45,7 +50,8 @@ void write_var_tree(block_writer& w, var_tree& tree, bool with_lines) {
 
 void write_function_record(run_state& run) {
   func_rec* f = run.syms.cur_func;
-  block_writer w{run};
+  std::string text;
+  block_writer w{text};
   f->record_pos = run.record_end;
   for (const call_ref& c : f->calls) w.name_and_number(c.name, c.module);
   f->calls.clear();
@@ -66,6 +72,8 @@ void write_function_record(run_state& run) {
     write_var_tree(w, f->globals_used, true);
   }
   w.put('\n');
+  std::fwrite(text.data(), 1, text.size(), run.record_file);
+  run.record_end += static_cast<long>(text.size());
 }
 
 bool read_record_name(std::FILE* f, std::string& out) {
