@@ -1,0 +1,296 @@
+#include "scanner/line_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scan_run.h"
+
+namespace vintra {
+namespace {
+
+struct ScanCase {
+  const char* name;
+  std::string source;
+  std::string globals;  // what scan_run::globals() gives afterwards
+};
+
+void check_globals(const ScanCase* begin, const ScanCase* end) {
+  for (const ScanCase* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->name);
+    scan_run r;
+    r.scan(c->source);
+    EXPECT_EQ(r.globals(), c->globals);
+  }
+}
+
+// Outside a function body every identifier that is not reserved and not a
+// function is filed as a global with its line, so the globals show which
+// identifiers the walk handed on and on which line it saw them.
+TEST(ScanFile, CommentsAndLiterals) {
+  const ScanCase cases[] = {
+      {"line comment", "x = 1; // y\n", "x@1"},
+      {"// inside a literal ends the line, literal stays open",
+       "a = \"//\"; b\nc = 1;\" d\n", "a@1 d@2"},
+      {"comment opened in a literal ends at its closing quote",
+       "s = \"/*\"; t = u;\n", "s@1 t@1 u@1"},
+      {"/*/ closes again at its own star", "/*/ text */ w\n", "text@1 w@1"},
+      {"block comment across lines", "/* a\n b */ c\n", "c@2"},
+      {"// directly after an identifier", "y//c\n", "c@1 y@1"},
+      {"/* directly after an identifier", "y/*c*/ z\n", "c@1 y@1 z@1"},
+      {"quotes directly after an identifier", "v = L\"s\";\n", "L@1 s@1 v@1"},
+      {"escaped single quote", "c = '\\''; d = 1;\n", "c@1 d@1"},
+      {"escaped double quote", "e = \"a\\\"b\"; g = 1;\n", "e@1 g@1"},
+      {"escaped backslash before the closing quote", "e = \"a\\\\\"; g = 1;\n",
+       "e@1 g@1"},
+      {"other quote inside a literal", "q = 'x\"'; r = 1;\n", "q@1 r@1"},
+      {"literal continued by a backslash", "s = \"ab\\\ncd\" ; t;\n",
+       "s@1 t@2"},
+      {"literal left open carries on", "s = \"ab\ncd\" t;\n", "s@1 t@2"},
+  };
+  check_globals(std::begin(cases), std::end(cases));
+}
+
+TEST(ScanFile, NumbersAndMemberChains) {
+  const std::string long_name(300, 'n');
+  const ScanCase cases[] = {
+      {"number tails", "n = 0x1F + 10L + 1.5e3f + 1e5 + x1;\n", "n@1 x1@1"},
+      {"_ ends a number tail", "n = 7a_b;\n", "b@1 n@1"},
+      {"member chains", "a.b = p->q->r;\n", "a.b@1 p->q->r@1"},
+      {"(*p).x", "(*p).x = (*q)->y;\n", "p.x@1 q->y@1"},
+      {"index ends a chain", "s.v[3] = k;\n", "k@1 s.v@1"},
+      {"identifier longer than 254", long_name + " = 1;\n", long_name + "@1"},
+  };
+  check_globals(std::begin(cases), std::end(cases));
+}
+
+TEST(ScanFile, LinesAndLineNumbers) {
+  const ScanCase cases[] = {
+      {"empty file", "", ""},
+      {"last line with line end", "a\nb\n", "a@1 b@2"},
+      {"last line without line end", "a\nb", "a@1 b@2"},
+      {"empty lines count", "\n\n\nz\n", "z@4"},
+      {"crlf", "a\r\nb\r\n", "a@1 b@2"},
+      {"NUL ends the line's text", std::string("a\0b\nc\n", 6), "a@1 c@2"},
+      {"long line read whole", std::string(400, ' ') + "far\nnear\n",
+       "far@1 near@2"},
+      {"line longer than the read buffer",
+       std::string(300000, ' ') + "far\nnear\n", "far@1 near@2"},
+      {"same name twice on a line", "a = a;\na;\n", "a@1,2"},
+  };
+  check_globals(std::begin(cases), std::end(cases));
+}
+
+TEST(ScanFile, DirectivesAndLineEnders) {
+  const ScanCase cases[] = {
+      {"error ends a directive line", "#error z\ny\n", "y@2"},
+      {"# inside a literal makes a directive", "x = \"#\"; error z\n", "x@1"},
+      {"# inside a comment makes a directive", "/* # */ error z\n", ""},
+      {"error outside a directive is a word", "x = 1; error z\n", "x@1 z@1"},
+      {"pragma ends any line", "#pragma once x\ny; pragma w\n", "y@2"},
+      {"include ends any line", "x include y\nw\n", "w@2 x@1"},
+      // The backslash keeps the next line a directive and its line feed
+      // from ending the define: the macro text in parentheses stays
+      // unclassified.
+      {"continued define", "#define M(a) \\\n  (a + b)\nint x;\n", "x@3"},
+      {"define ends at the line feed", "#define M(a) \n  (a + b)\nint x;\n",
+       "a@2 b@2 x@3"},
+      {"continued line stays a directive", "#define E \\\nerror z\ny\n",
+       "E@1 y@3"},
+  };
+  check_globals(std::begin(cases), std::end(cases));
+}
+
+TEST(ScanFile, IncludeLineRestIsDropped) {
+  scan_run r;
+  r.run.opts.xref_quote_includes = 0;
+  r.run.opts.xref_angle_includes = 0;
+  r.scan("#include \"nothere_zz.h\" z\nw\n");
+  EXPECT_EQ(r.globals(), "w@2");
+  EXPECT_EQ(r.output(), "");
+}
+
+// A number tail is reserved but is no type word, and the text left in the
+// identifier buffer (the cast's int) is not looked at again.
+TEST(ScanFile, NumberTailIsNoKeyword) {
+  struct Case {
+    const char* source;
+    int y_type;
+  } cases[] = {
+      {"10int y\n", 0},
+      {"int y\n", 1},
+      {"x = (int) 2L + y;\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    scan_run r;
+    r.scan(c.source);
+    EXPECT_EQ(r.global_type("y"), c.y_type);
+  }
+}
+
+// record_pos stays -1 until the end-of-function step writes the body.
+long record_pos_of(scan_run& r, const std::string& name) {
+  const func_rec* f = find_func(r.run.syms, name, false, r.run.ctx());
+  return f == nullptr ? -2 : f->record_pos;
+}
+
+TEST(ScanFile, FunctionBodyEndsWhereDepthReturnsToZero) {
+  struct Case {
+    const char* name;
+    std::string source;
+    bool body_written;
+    bool g_global;  // g at the end is filed as a global
+  } cases[] = {
+      {"plain body", "int f(void)\n{\n  int a;\n}\nint g;\n", true, true},
+      {"braces in literals and comments do not count",
+       "int f(void)\n{\n  s = \"{\"; /* { */ t = '{';\n}\nint g;\n", true,
+       true},
+      {"inner block does not end the body",
+       "int f(void)\n{\n  {\n  }\n  int g;\n}\n", true, false},
+      {"crlf line ends", "int f(void)\r\n{\r\n}\r\nint g;\r\n", true, true},
+      {"stray brace before the function", "}\nint f(void)\n{\n}\nint g;\n",
+       false, false},
+      {"brace in a macro line counts",
+       "#define OPEN {\nint f(void)\n{\n}\nint g;\n", false, false},
+      {"file ends inside the body", "int f(void)\n{\n  int g;\n", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scan_run r;
+    r.scan(c.source);
+    if (c.body_written)
+      EXPECT_GE(record_pos_of(r, "f"), 0);
+    else
+      EXPECT_EQ(record_pos_of(r, "f"), -1);
+    EXPECT_EQ(r.global_type("g") != -1, c.g_global);
+  }
+}
+
+TEST(ScanFile, ScopeOperatorInBodyMakesGlobal) {
+  const ScanCase cases[] = {
+      {"::g", "int f(void)\n{\n  int g;\n  ::g = 1;\n}\n", "g@4"},
+      {":: then blank", "int f(void)\n{\n  int g;\n  :: g = 1;\n}\n", "g@4"},
+      {"g alone is the local", "int f(void)\n{\n  int g;\n  g = 1;\n}\n", ""},
+      {"a::b is no scope", "int f(void)\n{\n  int b;\n  a::b = 1;\n}\n", "a@4"},
+      {":: outside a body", "int g;\n::g = 1;\n", "g@1,2"},
+  };
+  check_globals(std::begin(cases), std::end(cases));
+}
+
+TEST(ScanFile, StateCarriesIntoTheNextFile) {
+  scan_run r;
+  r.scan("int a\n");  // no ';': the declaration stays open
+  EXPECT_EQ(r.run.decl.decl_type, 1);
+  r.scan("b;\n");
+  EXPECT_EQ(r.global_type("b"), 1);
+  EXPECT_EQ(r.run.decl.decl_type, 0);
+}
+
+// extract_identifier on one line, starting at a given position.
+class Extract : public ::testing::Test {
+ protected:
+  Extract() : file_(file_of("")), reader_(file_), st_(reader_) {
+    find_word(r_.run.words, "int", true);
+    find_word(r_.run.words, "lib_*", true);
+  }
+  ~Extract() override { std::fclose(file_); }
+
+  scan_run r_{std::initializer_list<const char*>{}};
+  std::FILE* file_;
+  line_reader reader_;
+  scan_state st_;
+};
+
+TEST_F(Extract, IdentifierTable) {
+  struct Case {
+    const char* line;
+    std::size_t start;
+    const char* ident;
+    int member_len;
+    std::size_t end;  // scan_pos afterwards
+    bool reserved;
+  } cases[] = {
+      {"x1_y = 2;", 0, "x1_y", 0, 4, false},
+      {"a.b;", 0, "a.b", 1, 3, false},
+      {"abc.d.e;", 0, "abc.d.e", 3, 7, false},
+      {"p->q->r;", 0, "p->q->r", 1, 7, false},
+      {"a.b->c;", 0, "a.b->c", 1, 6, false},
+      {"(*p).x;", 2, "p.x", 1, 6, false},
+      {"(*p)->x;", 2, "p->x", 1, 7, false},
+      {"(p);", 1, "p", 0, 2, false},
+      {"s.v[3]", 0, "s.v", 1, 3, false},
+      {"f(a)", 0, "f", 0, 1, false},
+      {"f(a)", 2, "a", 0, 3, false},
+      {"a-b", 0, "a", 0, 1, false},
+      {"a>b", 0, "a", 0, 1, false},
+      {"a- >b", 0, "a", 0, 1, false},
+      {"int x", 0, "int", 0, 3, true},
+      {"lib_open(x)", 0, "lib_open", 0, 8, true},
+      {"x.int", 0, "x.int", 1, 5, false},
+      {"end", 0, "end", 0, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " @" + std::to_string(c.start));
+    st_.line_buf = c.line;
+    st_.scan_pos = c.start;
+    r_.run.decl.member_len = 0;
+    bool tail = true;
+    EXPECT_EQ(extract_identifier(r_.run, st_, tail), c.reserved);
+    EXPECT_FALSE(tail);
+    EXPECT_EQ(st_.ident_buf, c.ident);
+    EXPECT_EQ(r_.run.decl.member_len, c.member_len);
+    EXPECT_EQ(st_.scan_pos, c.end);
+  }
+}
+
+TEST_F(Extract, MemberLengthKeptOnceSet) {
+  st_.line_buf = "a.b;";
+  r_.run.decl.member_len = 5;
+  bool tail = false;
+  extract_identifier(r_.run, st_, tail);
+  EXPECT_EQ(st_.ident_buf, "a.b");
+  EXPECT_EQ(r_.run.decl.member_len, 5);
+}
+
+TEST_F(Extract, NumberTails) {
+  struct Case {
+    const char* line;
+    std::size_t start;
+    std::size_t end;
+  } cases[] = {
+      {"0x1F;", 1, 4},  {"10L)", 2, 3}, {"1.5e3f;", 3, 6},
+      {"2int x", 1, 4}, {"7a_b", 1, 2},  // '_' is no part of a number's tail
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    st_.line_buf = c.line;
+    st_.scan_pos = c.start;
+    st_.ident_buf = "untouched";
+    bool tail = false;
+    EXPECT_TRUE(extract_identifier(r_.run, st_, tail));
+    EXPECT_TRUE(tail);
+    EXPECT_EQ(st_.ident_buf, "untouched");
+    EXPECT_EQ(st_.scan_pos, c.end);
+  }
+}
+
+TEST(ToggleQuote, Table) {
+  struct Case {
+    char c;
+    char before;
+    char after;
+  } cases[] = {
+      {'"', 0, '"'},     {'\'', 0, '\''},  {'"', '"', 0}, {'\'', '\'', 0},
+      {'"', '\'', '\''}, {'\'', '"', '"'}, {'x', 0, 0},   {'x', '"', '"'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.c) + " in " + std::string(1, c.before));
+    char q = c.before;
+    toggle_quote(c.c, q);
+    EXPECT_EQ(q, c.after);
+  }
+}
+
+}  // namespace
+}  // namespace vintra
