@@ -1,6 +1,7 @@
 // The global variables and constants section, the function summary and the
 // users-list printer they share with the verbose section.
 #include "driver/run.h"
+#include "report/put.h"
 #include "report/report.h"
 
 namespace vintra {
@@ -21,15 +22,17 @@ void print_users(std::FILE* out, const run_state& run,
   for (const line_ref& r : lines) {  // oldest first
     if (r.module != users_module) {
       users_module = r.module;
-      std::fprintf(out, "\n        {%-12s}  ", run.modules.name(r.module).c_str());
+      put_text(out, "\n        {");
+      put_left(out, run.modules.name(r.module), 12);
+      put_text(out, "}  ");
       users_column = 25;
     }
     users_column += 6;
     if (users_column > line_width) {
-      std::fputs("\n                        ", out);
+      put_text(out, "\n                        ");
       users_column = 31;
     }
-    std::fprintf(out, "%-6d", r.line);
+    put_number_left(out, r.line, 6);
   }
 }
 
@@ -38,7 +41,11 @@ void print_globals_section(run_state& run, int line_width) {
   print_section_title(out, run.print_date, 0, line_width);
   for (const auto& [name, v] : sorted_globals(run.syms.globals_root)) {
     const std::string& type = run.types.type_names[static_cast<std::size_t>(v->type)];
-    std::fprintf(out, "     %s [%s]     ", name->c_str(), type.c_str());
+    put_text(out, "     ");
+    put_text(out, *name);
+    put_text(out, " [");
+    put_text(out, type);
+    put_text(out, "]     ");
     print_users(out, run, v->lines, line_width,
                 static_cast<int>(name->size() + type.size() + 13));
     std::fputs("\n", out);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "driver/run.h"
+#include "report/put.h"
 #include "report/report.h"
 #include "symbols/record_file.h"
 
@@ -18,28 +19,31 @@ void print_variable_entry(std::FILE* in, std::FILE* out, const run_state& run,
   long type = 0;
   read_record_name(in, name);
   read_record_number(in, type);
-  std::fprintf(out, "     %s [%s]\n          ", name.c_str(),
-               run.types.type_names[static_cast<std::size_t>(type)].c_str());
+  put_text(out, "     ");
+  put_text(out, name);
+  put_text(out, " [");
+  put_text(out, run.types.type_names[static_cast<std::size_t>(type)]);
+  put_text(out, "]\n          ");
   int column = 10;
   for (;;) {
-    const int c = std::getc(in);
+    const int c = getc_unlocked(in);
     if (c == '\n' || c == EOF) break;
     long line = 0;
     if (!read_record_number(in, line)) break;
     column += 6;
     if (column > line_width) {
-      std::fputs("\n          ", out);
+      put_text(out, "\n          ");
       column = 16;
     }
-    std::fprintf(out, "%-6ld", line);
+    put_number_left(out, line, 6);
   }
-  std::fputs("\n", out);
+  putc_unlocked('\n', out);
 }
 
 void print_block(run_state& run, const func_rec& f, int line_width) {
   std::FILE* in = run.record_file;
   std::FILE* out = run.out;
-  const char* module = run.modules.name(f.module).c_str();
+  const std::string& module = run.modules.name(f.module);
   std::string name;
   long number = 0;
 
@@ -59,10 +63,16 @@ void print_block(run_state& run, const func_rec& f, int line_width) {
     }
     read_record_name(in, name);
     read_record_number(in, number);
-    if (name.size() <= 20)
-      std::fprintf(out, "   {%-12s}%20s()", module, name.c_str());
-    else
-      std::fprintf(out, "   {%-12s}%.17s...()", module, name.c_str());
+    put_text(out, "   {");
+    put_left(out, module, 12);
+    putc_unlocked('}', out);
+    if (name.size() <= 20) {
+      put_right(out, name, 20);
+    } else {
+      put_text(out, std::string_view(name).substr(0, 17));
+      put_text(out, "...");
+    }
+    put_text(out, "()");
     column += 40;
   }
   if (entries == 0) std::fputs("  [NONE]", out);
@@ -79,8 +89,11 @@ void print_block(run_state& run, const func_rec& f, int line_width) {
     if (c == '\n' || c == EOF) break;
     read_record_name(in, name);
     read_record_number(in, number);
-    std::fprintf(out, "     %s [%s]\n", name.c_str(),
-                 run.types.type_names[static_cast<std::size_t>(number)].c_str());
+    put_text(out, "     ");
+    put_text(out, name);
+    put_text(out, " [");
+    put_text(out, run.types.type_names[static_cast<std::size_t>(number)]);
+    put_text(out, "]\n");
   }
 
   print_rule(out, line_width, '-');

@@ -1,7 +1,5 @@
 #include "symbols/record_file.h"
 
-#include <cctype>
-
 #include "driver/run.h"
 
 namespace vintra {
@@ -76,14 +74,24 @@ void write_function_record(run_state& run) {
   run.record_end += static_cast<long>(text.size());
 }
 
+namespace {
+
+// The white space of the "C" locale; the record file is always read in it.
+inline bool is_space(int c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
 bool read_record_name(std::FILE* f, std::string& out) {
   out.clear();
   int c;
-  do c = std::getc(f);
-  while (c != EOF && std::isspace(c));
-  while (c != EOF && !std::isspace(c)) {
+  do c = getc_unlocked(f);
+  while (c != EOF && is_space(c));
+  while (c != EOF && !is_space(c)) {
     out.push_back(static_cast<char>(c));
-    c = std::getc(f);
+    c = getc_unlocked(f);
   }
   if (c != EOF) std::ungetc(c, f);
   return !out.empty();
@@ -91,21 +99,21 @@ bool read_record_name(std::FILE* f, std::string& out) {
 
 bool read_record_number(std::FILE* f, long& out) {
   int c;
-  do c = std::getc(f);
-  while (c != EOF && std::isspace(c));
+  do c = getc_unlocked(f);
+  while (c != EOF && is_space(c));
   bool negative = false;
   if (c == '-' || c == '+') {
     negative = c == '-';
-    c = std::getc(f);
+    c = getc_unlocked(f);
   }
-  if (c == EOF || !std::isdigit(c)) {
+  if (c == EOF || !is_digit(c)) {
     if (c != EOF) std::ungetc(c, f);
     return false;
   }
   long n = 0;
-  while (c != EOF && std::isdigit(c)) {
+  while (c != EOF && is_digit(c)) {
     n = n * 10 + (c - '0');
-    c = std::getc(f);
+    c = getc_unlocked(f);
   }
   if (c != EOF) std::ungetc(c, f);
   out = negative ? -n : n;

@@ -1,0 +1,74 @@
+// Unformatted writers for the inner loops of the report. Each one writes
+// exactly the bytes of the printf conversion named beside it, without
+// parsing a format at every call.
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace vintra {
+
+/// "%s"
+inline void put_text(std::FILE* out, std::string_view s) {
+  fwrite_unlocked(s.data(), 1, s.size(), out);
+}
+
+/// n spaces ("%*s" of an empty text).
+inline void put_spaces(std::FILE* out, int n) {
+  static const char kSpaces[] = "                                ";
+  while (n > 0) {
+    const int k = n < 32 ? n : 32;
+    fwrite_unlocked(kSpaces, 1, static_cast<std::size_t>(k), out);
+    n -= k;
+  }
+}
+
+/// "%-Ns": the text, then spaces up to the width; a longer text runs over.
+inline void put_left(std::FILE* out, std::string_view s, int width) {
+  put_text(out, s);
+  put_spaces(out, width - static_cast<int>(s.size()));
+}
+
+/// "%Ns": spaces up to the width, then the text.
+inline void put_right(std::FILE* out, std::string_view s, int width) {
+  put_spaces(out, width - static_cast<int>(s.size()));
+  put_text(out, s);
+}
+
+/// Decimal digits of n, with a '-' when negative, ending at end; returns the
+/// first character.
+inline char* format_decimal(long n, char* end) {
+  char* p = end;
+  unsigned long u = n < 0 ? 0UL - static_cast<unsigned long>(n)
+                          : static_cast<unsigned long>(n);
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (n < 0) *--p = '-';
+  return p;
+}
+
+/// "%d" / "%ld"
+inline void put_number(std::FILE* out, long n) {
+  char buf[24];
+  char* end = buf + sizeof buf;
+  const char* p = format_decimal(n, end);
+  fwrite_unlocked(p, 1, static_cast<std::size_t>(end - p), out);
+}
+
+/// "%-Nd" / "%-Nld" for widths up to 32.
+inline void put_number_left(std::FILE* out, long n, int width) {
+  char buf[64];
+  char* end = buf + 24;
+  char* p = format_decimal(n, end);
+  const int len = static_cast<int>(end - p);
+  if (len < width) {
+    std::memset(end, ' ', static_cast<std::size_t>(width - len));
+    end += width - len;
+  }
+  fwrite_unlocked(p, 1, static_cast<std::size_t>(end - p), out);
+}
+
+}  // namespace vintra
