@@ -87,6 +87,8 @@ TEST(ScanFile, DirectivesAndLineEnders) {
       {"# inside a literal makes a directive", "x = \"#\"; error z\n", "x@1"},
       {"# inside a comment makes a directive", "/* # */ error z\n", ""},
       {"error outside a directive is a word", "x = 1; error z\n", "x@1 z@1"},
+      {"directive ends with its line", "#x\nerror z\n", "x@1 z@2"},
+      {"# directly after an identifier", "x#error z\n", "x@1 z@1"},
       {"pragma ends any line", "#pragma once x\ny; pragma w\n", "y@2"},
       {"include ends any line", "x include y\nw\n", "w@2 x@1"},
       // The backslash keeps the next line a directive and its line feed
