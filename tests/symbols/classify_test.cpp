@@ -67,9 +67,9 @@ TEST(Classify, FunctionHeaders) {
        "add{t1 d1 m1}", "", "| a 1 b 1| a 1 1 4| b 1 2 4||"},
       {"a prototype over several lines is skipped, line numbers advance",
        "int add(int a,\n"
-       "        int b);\n"
+       "        int b); int y;\n"
        "int x;\n",
-       "add{t1 d-1 m1 u1}", "x[1]3", ""},
+       "add{t1 d-1 m1 u1}", "x[1]3 y[1]2", ""},
       {"a prototype with the ';' after blanks",
        "long add(int a)  ;\n"
        "int x;\n",
