@@ -21,19 +21,72 @@ int compare_word(std::string_view probe, std::string_view stored) {
   }
 }
 
-int find_word(word_tree& tree, std::string_view word, bool insert) {
-  if (!insert) {
-    auto it = tree.memo.find(word);
-    if (it != tree.memo.end()) {
-      if (it->second == 1) return 1;
-      if (it->second == -tree.generation - 1) return 0;
+std::size_t word_memo::find_slot(std::string_view word,
+                                 std::uint64_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+    const slot& s = slots_[i];
+    if (!s.used) return i;
+    if (s.hash == hash && s.length == word.size() &&
+        std::memcmp(arena_.data() + s.offset, word.data(), word.size()) == 0)
+      return i;
+  }
+}
+
+int word_memo::get(std::string_view word, std::uint64_t hash) const {
+  const slot& s = slots_[find_slot(word, hash)];
+  if (!s.used || s.result == unknown) return unknown;
+  if (s.result == miss && s.generation != miss_generation_) return unknown;
+  return s.result;
+}
+
+void word_memo::set(std::string_view word, std::uint64_t hash, int result) {
+  std::size_t i = find_slot(word, hash);
+  if (!slots_[i].used) {
+    if ((count_ + 1) * 4 > slots_.size() * 3) {
+      grow();
+      i = find_slot(word, hash);
     }
+    slot& s = slots_[i];
+    s.used = true;
+    s.hash = hash;
+    s.offset = static_cast<std::uint32_t>(arena_.size());
+    s.length = static_cast<std::uint32_t>(word.size());
+    arena_.append(word);
+    ++count_;
+  }
+  slots_[i].result = static_cast<std::int8_t>(result);
+  slots_[i].generation = miss_generation_;
+}
+
+void word_memo::forget_miss(std::string_view word) {
+  slot& s = slots_[find_slot(word, hash_text(word))];
+  if (s.used && s.result == miss) s.result = unknown;
+}
+
+void word_memo::grow() {
+  std::vector<slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (const slot& s : old) {
+    if (!s.used) continue;
+    std::size_t i = static_cast<std::size_t>(s.hash) & mask;
+    while (slots_[i].used) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
+}
+
+int find_word(word_tree& tree, std::string_view word, bool insert) {
+  const std::uint64_t hash = insert ? 0 : hash_text(word);
+  if (!insert) {
+    const int known = tree.memo.get(word, hash);
+    if (known != word_memo::unknown) return known;
   }
   word_rec** link = &tree.words_root;
   while (*link != nullptr) {
     const int cmp = compare_word(word, (*link)->word);
     if (cmp == 0) {
-      if (!insert) tree.memo.insert_or_assign(std::string(word), 1);
+      if (!insert) tree.memo.set(word, hash, word_memo::found);
       return 1;
     }
     link = cmp < 0 ? &(*link)->left : &(*link)->right;
@@ -42,9 +95,13 @@ int find_word(word_tree& tree, std::string_view word, bool insert) {
     tree.nodes.push_back(std::make_unique<word_rec>());
     tree.nodes.back()->word.assign(word);
     *link = tree.nodes.back().get();
-    ++tree.generation;
+    // The new word can only turn a miss into a hit for probes it matches.
+    if (word.find('*') == std::string_view::npos)
+      tree.memo.forget_miss(word);
+    else
+      tree.memo.forget_misses();
   } else {
-    tree.memo.insert_or_assign(std::string(word), -tree.generation - 1);
+    tree.memo.set(word, hash, word_memo::miss);
   }
   return 0;
 }

@@ -3,17 +3,19 @@
 //
 // The shape matters: a wildcard covers a probe only when the probe's search
 // path passes the wildcard's node. The tree is therefore kept exactly as the
-// words arrive and walked iteratively. Lookups are memoised per distinct
-// probe: a found word stays found (the path to its node never changes), and a
-// miss is forgotten as soon as any word is inserted (the new node may lie on
-// the probe's path).
+// words arrive and walked iteratively. Lookups are remembered per distinct
+// probe, so an identifier costs one hash probe however deep the tree is:
+// a found word stays found (the path to its node never changes); a miss
+// stays a miss until a stored word that matches it is inserted. Without a
+// '*' only the same word matches, so such an insertion forgets that one
+// miss; a wildcard word forgets every miss.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vintra {
@@ -24,21 +26,72 @@ struct word_rec {
   word_rec* right = nullptr;
 };
 
+/// A fast hash of a short text, eight bytes at a time.
+inline std::uint64_t hash_text(std::string_view s) noexcept {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t h = s.size() * kMul;
+  const char* p = s.data();
+  std::size_t n = s.size();
+  while (n >= 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = (h ^ v) * kMul;
+    h ^= h >> 29;
+    p += 8;
+    n -= 8;
+  }
+  if (n > 0) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, n);
+    h = (h ^ v) * kMul;
+  }
+  h ^= h >> 32;
+  h *= kMul;
+  return h ^ (h >> 29);
+}
+
 struct string_hash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const noexcept {
-    return std::hash<std::string_view>{}(s);
+    return static_cast<std::size_t>(hash_text(s));
   }
+};
+
+// The remembered results of look-ups: an open-addressing table of the
+// distinct probes, their texts kept end to end in one arena.
+class word_memo {
+ public:
+  enum : std::int8_t { unknown = -1, miss = 0, found = 1 };
+  /// The remembered result for the word, or unknown.
+  int get(std::string_view word, std::uint64_t hash) const;
+  void set(std::string_view word, std::uint64_t hash, int result);
+  /// Forgets the miss of exactly this word, if remembered.
+  void forget_miss(std::string_view word);
+  /// Forgets every miss.
+  void forget_misses() { ++miss_generation_; }
+  std::size_t size() const { return count_; }
+
+ private:
+  struct slot {
+    std::uint64_t hash = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    std::uint32_t generation = 0;  // misses count only in their generation
+    std::int8_t result = unknown;  // unknown also marks an empty slot
+    bool used = false;
+  };
+  std::size_t find_slot(std::string_view word, std::uint64_t hash) const;
+  void grow();
+  std::vector<slot> slots_ = std::vector<slot>(1024);
+  std::string arena_;
+  std::size_t count_ = 0;
+  std::uint32_t miss_generation_ = 0;
 };
 
 struct word_tree {
   word_rec* words_root = nullptr;
   std::vector<std::unique_ptr<word_rec>> nodes;  // owns every node
-  // Memo of lookups: value is 1 for found, or the insertion generation of a
-  // miss (stored as -generation - 1).
-  std::unordered_map<std::string, std::int64_t, string_hash, std::equal_to<>>
-      memo;
-  std::int64_t generation = 0;
+  word_memo memo;
 };
 
 /// 0 for a match, negative when the probe sorts before the stored word,

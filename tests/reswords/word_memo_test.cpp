@@ -1,0 +1,70 @@
+// The remembered look-ups of the word tree must give exactly what a walk down
+// the tree gives, whatever mix of look-ups, plain insertions and wildcard
+// insertions came before, and however large the memo has grown.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "reswords/word_tree.h"
+
+namespace vintra {
+namespace {
+
+// The unremembered answer: one walk from the root.
+int walk(const word_rec* node, std::string_view word) {
+  while (node != nullptr) {
+    const int cmp = compare_word(word, node->word);
+    if (cmp == 0) return 1;
+    node = cmp < 0 ? node->left : node->right;
+  }
+  return 0;
+}
+
+TEST(WordMemo, AgreesWithTreeWalkUnderMixedInsertions) {
+  std::mt19937 rng(12345);
+  const std::string letters = "abcde_";
+  auto random_word = [&](bool wildcard) {
+    std::string w;
+    const int len = 1 + static_cast<int>(rng() % 5);
+    for (int i = 0; i < len; ++i) w.push_back(letters[rng() % letters.size()]);
+    if (wildcard) w.push_back('*');
+    return w;
+  };
+  word_tree t;
+  int hits = 0;
+  int misses = 0;
+  for (int step = 0; step < 40000; ++step) {
+    const unsigned r = rng() % 100;
+    if (r < 2) {
+      find_word(t, random_word(true), true);
+    } else if (r < 10) {
+      find_word(t, random_word(false), true);
+    } else {
+      const std::string w = random_word(false);
+      const int expected = walk(t.words_root, w);
+      SCOPED_TRACE(w);
+      ASSERT_EQ(find_word(t, w, false), expected) << "step " << step;
+      (expected ? hits : misses) += 1;
+    }
+  }
+  // Both outcomes were exercised, and the memo outgrew its first table.
+  EXPECT_GT(hits, 1000);
+  EXPECT_GT(misses, 1000);
+  EXPECT_GT(t.memo.size(), 1024u);
+}
+
+TEST(WordMemo, PlainInsertionForgetsOnlyItsOwnMiss) {
+  word_tree t;
+  find_word(t, "m", true);
+  EXPECT_EQ(find_word(t, "abc", false), 0);
+  EXPECT_EQ(find_word(t, "abd", false), 0);
+  find_word(t, "abc", true);
+  EXPECT_EQ(find_word(t, "abc", false), 1);
+  EXPECT_EQ(find_word(t, "abd", false), 0);
+  EXPECT_EQ(find_word(t, "ab", false), 0);
+  EXPECT_EQ(find_word(t, "abcd", false), 0);
+}
+
+}  // namespace
+}  // namespace vintra
