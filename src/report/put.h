@@ -1,10 +1,12 @@
 // Unformatted writers for the inner loops of the report. Each one writes
 // exactly the bytes of the printf conversion named beside it, without
-// parsing a format at every call.
+// parsing a format at every call. The append_ forms collect a whole entry in
+// memory, so that it reaches the stream in one write.
 #pragma once
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace vintra {
@@ -69,6 +71,29 @@ inline void put_number_left(std::FILE* out, long n, int width) {
     end += width - len;
   }
   fwrite_unlocked(p, 1, static_cast<std::size_t>(end - p), out);
+}
+
+/// "%-Ns" into a text.
+inline void append_left(std::string& out, std::string_view s, int width) {
+  out.append(s);
+  if (static_cast<int>(s.size()) < width)
+    out.append(static_cast<std::size_t>(width) - s.size(), ' ');
+}
+
+/// "%-Nd" / "%-Nld" into a text.
+inline void append_number_left(std::string& out, long n, int width) {
+  char buf[24];
+  char* end = buf + sizeof buf;
+  const char* p = format_decimal(n, end);
+  const int len = static_cast<int>(end - p);
+  out.append(p, static_cast<std::size_t>(len));
+  if (len < width) out.append(static_cast<std::size_t>(width - len), ' ');
+}
+
+/// Writes the collected text and empties it.
+inline void flush_text(std::FILE* out, std::string& text) {
+  fwrite_unlocked(text.data(), 1, text.size(), out);
+  text.clear();
 }
 
 }  // namespace vintra

@@ -17,23 +17,25 @@ constexpr int kNoModule = 1000;
 void print_users(std::FILE* out, const run_state& run,
                  const std::vector<line_ref>& lines, int line_width,
                  int start_column) {
+  std::string text;
   int users_module = kNoModule;
   int users_column = start_column;
   for (const line_ref& r : lines) {  // oldest first
     if (r.module != users_module) {
       users_module = r.module;
-      put_text(out, "\n        {");
-      put_left(out, run.modules.name(r.module), 12);
-      put_text(out, "}  ");
+      text.append("\n        {");
+      append_left(text, run.modules.name(r.module), 12);
+      text.append("}  ");
       users_column = 25;
     }
     users_column += 6;
     if (users_column > line_width) {
-      put_text(out, "\n                        ");
+      text.append("\n                        ");
       users_column = 31;
     }
-    put_number_left(out, r.line, 6);
+    append_number_left(text, r.line, 6);
   }
+  flush_text(out, text);
 }
 
 void print_globals_section(run_state& run, int line_width) {

@@ -19,11 +19,12 @@ void print_variable_entry(std::FILE* in, std::FILE* out, const run_state& run,
   long type = 0;
   read_record_name(in, name);
   read_record_number(in, type);
-  put_text(out, "     ");
-  put_text(out, name);
-  put_text(out, " [");
-  put_text(out, run.types.type_names[static_cast<std::size_t>(type)]);
-  put_text(out, "]\n          ");
+  std::string text;
+  text.append("     ");
+  text.append(name);
+  text.append(" [");
+  text.append(run.types.type_names[static_cast<std::size_t>(type)]);
+  text.append("]\n          ");
   int column = 10;
   for (;;) {
     const int c = getc_unlocked(in);
@@ -32,12 +33,13 @@ void print_variable_entry(std::FILE* in, std::FILE* out, const run_state& run,
     if (!read_record_number(in, line)) break;
     column += 6;
     if (column > line_width) {
-      put_text(out, "\n          ");
+      text.append("\n          ");
       column = 16;
     }
-    put_number_left(out, line, 6);
+    append_number_left(text, line, 6);
   }
-  putc_unlocked('\n', out);
+  text.push_back('\n');
+  flush_text(out, text);
 }
 
 void print_block(run_state& run, const func_rec& f, int line_width) {

@@ -1,6 +1,8 @@
 #include "symbols/symbols.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace vintra {
 
@@ -64,22 +66,55 @@ template int note_var<var_tree>(var_tree&, std::string_view, int, note_mode,
 template int note_var<global_tree>(global_tree&, std::string_view, int,
                                    note_mode, const record_context&);
 
+namespace {
+
+// The first eight bytes of a name as a big-endian number, zeros after its
+// end: keys in ascending order are names in ascending unsigned byte order
+// as far as those bytes go, so most comparisons of a sort need no look at
+// the names themselves.
+std::uint64_t order_key(std::string_view name) {
+  unsigned char bytes[8] = {};
+  std::memcpy(bytes, name.data(), name.size() < 8 ? name.size() : 8);
+  std::uint64_t key = 0;
+  for (unsigned char b : bytes) key = key << 8 | b;
+  return key;
+}
+
+template <typename T>
+void sort_by_name(std::vector<std::pair<std::uint64_t, T>>& keyed,
+                  std::string_view (*name_of)(const T&)) {
+  std::sort(keyed.begin(), keyed.end(), [name_of](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return name_of(a.second) < name_of(b.second);
+  });
+}
+
+}  // namespace
+
 std::vector<const func_rec*> sorted_functions(const func_tree& tree) {
+  std::vector<std::pair<std::uint64_t, const func_rec*>> keyed;
+  keyed.reserve(tree.size());
+  for (const auto& [name, f] : tree) keyed.emplace_back(order_key(name), &f);
+  sort_by_name<const func_rec*>(
+      keyed, [](const func_rec* const& f) { return std::string_view(f->name); });
   std::vector<const func_rec*> out;
-  out.reserve(tree.size());
-  for (const auto& [name, f] : tree) out.push_back(&f);
-  std::sort(out.begin(), out.end(),
-            [](const func_rec* a, const func_rec* b) { return a->name < b->name; });
+  out.reserve(keyed.size());
+  for (const auto& k : keyed) out.push_back(k.second);
   return out;
 }
 
 std::vector<std::pair<const std::string*, const var_rec*>> sorted_globals(
     const global_tree& tree) {
-  std::vector<std::pair<const std::string*, const var_rec*>> out;
-  out.reserve(tree.size());
-  for (const auto& [name, v] : tree) out.emplace_back(&name, &v);
-  std::sort(out.begin(), out.end(),
-            [](const auto& a, const auto& b) { return *a.first < *b.first; });
+  using entry = std::pair<const std::string*, const var_rec*>;
+  std::vector<std::pair<std::uint64_t, entry>> keyed;
+  keyed.reserve(tree.size());
+  for (const auto& [name, v] : tree)
+    keyed.emplace_back(order_key(name), entry(&name, &v));
+  sort_by_name<entry>(
+      keyed, [](const entry& e) { return std::string_view(*e.first); });
+  std::vector<entry> out;
+  out.reserve(keyed.size());
+  for (const auto& k : keyed) out.push_back(k.second);
   return out;
 }
 
