@@ -1,0 +1,2 @@
+p#include <h.h>
+int x

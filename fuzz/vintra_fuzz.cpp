@@ -1,0 +1,160 @@
+// Fuzz target: the whole run, from the reserved words to the last report
+// section, on arbitrary bytes.
+//
+// Input layout: the first byte chooses the options (one bit each, below); the
+// rest is split at the separator line "\n@@@@\n" into the source file a.c, the
+// header h.h that it may include, and res_word.txt. Missing parts are empty,
+// except res_word.txt, which is then the shipped word file. The files are
+// written to a private directory and the run is started with argv[0] in that
+// directory, so the program reads that res_word.txt.
+//
+// Every run must end with status 0, write nothing on standard error (every
+// file exists and is readable) and end its report with a form feed line.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/run.h"
+
+#ifndef VINTRA_RES_WORD_FILE
+#error "VINTRA_RES_WORD_FILE must name the shipped res_word.txt"
+#endif
+
+namespace {
+
+constexpr std::string_view kSeparator = "\n@@@@\n";
+
+std::string work_dir;
+std::string shipped_words;
+
+void remove_work_dir() {
+  if (work_dir.empty()) return;
+  for (const char* name : {"a.c", "h.h", "res_word.txt"})
+    ::unlink((work_dir + "/" + name).c_str());
+  ::rmdir(work_dir.c_str());
+}
+
+void write_file(const std::string& name, std::string_view text) {
+  const std::string path = work_dir + "/" + name;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) {
+    std::perror(path.c_str());
+    std::abort();
+  }
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+// Include lines may name any path; the pseudo-files of the kernel are regular
+// files of unbounded or endless length, and reading them is no test of the
+// program.
+bool names_pseudo_files(std::string_view text) {
+  return text.find("proc/") != std::string_view::npos ||
+         text.find("sys/") != std::string_view::npos;
+}
+
+[[noreturn]] void fail(const char* what, int status, std::string_view out,
+                       std::string_view err) {
+  std::fprintf(stderr, "vintra_fuzz: %s (status %d)\n--- stderr:\n%.*s\n", what,
+               status, static_cast<int>(err.size()), err.data());
+  std::fprintf(stderr, "--- last bytes of stdout:\n%.*s\n",
+               static_cast<int>(out.size() < 400 ? out.size() : 400),
+               out.data() + (out.size() < 400 ? 0 : out.size() - 400));
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char tmpl[] = "/tmp/vintra_fuzz.XXXXXX";
+  if (::mkdtemp(tmpl) == nullptr) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  work_dir = tmpl;
+  std::atexit(remove_work_dir);
+  std::ifstream in(VINTRA_RES_WORD_FILE, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  shipped_words = text.str();
+  if (shipped_words.empty()) {
+    std::fprintf(stderr, "vintra_fuzz: cannot read %s\n", VINTRA_RES_WORD_FILE);
+    std::abort();
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  if (size == 0) return -1;
+  const unsigned bits = data[0];
+  std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t at = rest.find(kSeparator);
+    if (at == std::string_view::npos || parts.size() == 2) {
+      parts.push_back(rest);
+      break;
+    }
+    parts.push_back(rest.substr(0, at));
+    rest.remove_prefix(at + kSeparator.size());
+  }
+  parts.resize(3);
+  const bool own_words = parts[2].data() != nullptr;
+  if (names_pseudo_files(parts[0]) || names_pseudo_files(parts[1])) return -1;
+
+  write_file("a.c", parts[0]);
+  write_file("h.h", parts[1]);
+  write_file("res_word.txt", own_words ? parts[2] : shipped_words);
+
+  const std::string argv0 = work_dir + "/vintra";
+  const std::string source = work_dir + "/a.c";
+  std::vector<const char*> argv = {argv0.c_str()};
+  if (bits & 0x01) argv.push_back("-x");
+  if (bits & 0x02) argv.push_back("-t");
+  if (bits & 0x04) argv.push_back("-s");
+  if (bits & 0x08) argv.push_back("-w");
+  if (bits & 0x10) argv.push_back("-i");
+  if (bits & 0x20) argv.push_back("-n");
+  if (bits & 0x40) argv.push_back("-o");
+  if (bits & 0x80) {
+    argv.push_back("-f");
+    argv.push_back("\\n\\f\\n-x");
+  }
+  argv.push_back(source.c_str());
+
+  char* out_text = nullptr;
+  std::size_t out_size = 0;
+  char* err_text = nullptr;
+  std::size_t err_size = 0;
+  int status;
+  {
+    vintra::run_state run;
+    run.out = ::open_memstream(&out_text, &out_size);
+    run.err = ::open_memstream(&err_text, &err_size);
+    status = vintra::run_main(static_cast<int>(argv.size()), argv.data(), run);
+    std::fclose(run.out);
+    std::fclose(run.err);
+  }
+  const std::string_view out(out_text, out_size);
+  const std::string_view err(err_text, err_size);
+  if (status != 0) fail("exit status is not 0", status, out, err);
+  if (!err.empty()) fail("message on standard error", status, out, err);
+  if (out.size() < 2 || out.substr(out.size() - 2) != "\f\n")
+    fail("report does not end with a form feed line", status, out, err);
+  if (out.find("Module 1: a.c\n") == std::string_view::npos)
+    fail("source file summary lacks the module line", status, out, err);
+  std::free(out_text);
+  std::free(err_text);
+  return 0;
+}
