@@ -12,12 +12,29 @@ namespace vintra {
 
 struct run_state;
 
+// A line found by classification's read-ahead: the first line after
+// file position from that holds a ')'. It starts at file position to and
+// ends at after; the read-ahead from any line start in [from, to] finds it.
+struct ahead_result {
+  long from = -1;
+  long to = -1;
+  long after = -1;
+  int line_no = 0;        // its line number
+  std::size_t close = 0;  // the position of its first ')'
+  std::string text;
+};
+
 // The scan state of one file; a nested scan of a header has its own.
 struct scan_state {
   explicit scan_state(line_reader& r) : reader(r) {}
   line_reader& reader;
-  std::string line_buf;   // the current line, line feed included
-  std::string lookahead;  // classification's look-ahead buffer
+  std::string line_buf;  // the current line, line feed included
+  ahead_result ahead;    // classification's last read-ahead
+  // Classification's last search for the first ')' in line line_no: from
+  // close_from on, the first one is at close_at (npos: none).
+  int close_line_no = -1;
+  std::size_t close_from = 0;
+  std::size_t close_at = 0;
   std::string ident_buf;
   std::size_t scan_pos = 0;
   int line_no = 0;

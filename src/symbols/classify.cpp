@@ -11,6 +11,57 @@ namespace {
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// The position of the first ')' at or after pos in the current line, whose
+// text ends at its first NUL; npos when there is none. One search answers
+// every later start up to the ')' it found, so a long line of names and
+// '(' is searched once, not once per name. line_no names the line in
+// line_buf: it changes whenever the line does.
+std::size_t first_close_in_line(scan_state& st, std::size_t pos) {
+  if (st.close_line_no != st.line_no || pos < st.close_from ||
+      pos > st.close_at) {
+    const char* s = st.line_buf.c_str();
+    const char* close = std::strchr(s + pos, ')');
+    st.close_line_no = st.line_no;
+    st.close_from = pos;
+    st.close_at = close == nullptr ? std::string::npos
+                                   : static_cast<std::size_t>(close - s);
+  }
+  return st.close_at;
+}
+
+// Reads ahead from the line after the current one to the first line holding
+// a ')'; nullptr when the file ends first, and the file then stays at its
+// end. Otherwise the file position is unchanged: the lines read are given
+// back. The line found is kept with its span of the file, so a later
+// read-ahead from anywhere in that span reuses it instead of reading the
+// same lines again.
+const ahead_result* read_ahead(scan_state& st) {
+  ahead_result& a = st.ahead;
+  const long from = st.reader.tell();
+  if (a.from != -1 && from >= a.from && from <= a.to) return &a;
+  int lines_read = 0;
+  long line_start = from;
+  for (;;) {
+    if (!st.reader.read_line(a.text)) {
+      a.from = a.to = -1;
+      return nullptr;
+    }
+    ++lines_read;
+    const char* close = std::strchr(a.text.c_str(), ')');
+    if (close != nullptr) {
+      a.close = static_cast<std::size_t>(close - a.text.c_str());
+      break;
+    }
+    line_start = st.reader.tell();
+  }
+  a.from = from;
+  a.to = line_start;
+  a.after = st.reader.tell();
+  a.line_no = st.line_no + lines_read;
+  st.reader.seek(from);
+  return &a;
+}
+
 void file_use(run_state& run, std::string_view name, int line) {
   symbol_tables& sy = run.syms;
   decl_state& d = run.decl;
@@ -105,41 +156,38 @@ void classify_identifier(run_state& run, scan_state& st) {
       return;
     }
     // Outside a function: read ahead to the first ')' (not the matching
-    // one) and look at what follows it.
-    std::string& buf = st.lookahead;
-    buf.assign(s + t);
-    const long saved_pos = st.reader.tell();
+    // one) and look at what follows it. When the file ends first, the name
+    // is a global and the file stays at its end.
+    const std::string* text = &st.line_buf;
+    std::size_t close = first_close_in_line(st, t);
     int lines_read = 0;
-    const char* close = std::strchr(buf.c_str(), ')');
-    bool at_end = false;
-    while (close == nullptr) {
-      if (!st.reader.read_line(buf)) {
-        at_end = true;  // the file stays at its end
-        break;
+    if (close == std::string::npos) {
+      if (const ahead_result* ahead = read_ahead(st)) {
+        text = &ahead->text;
+        close = ahead->close;
+        lines_read = ahead->line_no - st.line_no;
       }
-      ++lines_read;
-      close = std::strchr(buf.c_str(), ')');
     }
-    if (!at_end) {
-      const char* after = close + 1;
+    if (close != std::string::npos) {
+      const char* after = text->c_str() + close + 1;
       while (is_blank(*after)) ++after;
       const char c = *after;
       if (c == ',' || c == ';' || d.in_directive) {
         record_identifier(run, name, st.line_no, st.brace_depth, declaration);
-        st.line_no += lines_read;
         // The scanner goes on from the character just before c: the ')'
-        // itself, or the last blank before c.
+        // itself, or the last blank before c, in the line holding the ')'.
         const std::size_t before =
-            static_cast<std::size_t>(after - buf.c_str()) - 1;
-        if (lines_read == 0) {
-          st.scan_pos = t + before;
-        } else {
-          st.line_buf.swap(buf);
-          st.scan_pos = before;
+            static_cast<std::size_t>(after - text->c_str()) - 1;
+        if (lines_read != 0) {
+          st.reader.seek(st.ahead.after);
+          st.line_buf.swap(st.ahead.text);
+          st.ahead.from = st.ahead.to = -1;
         }
+        st.line_no += lines_read;
+        st.scan_pos = before;
         return;
       }
-      st.reader.seek(saved_pos);
+      // Otherwise the lines read ahead are given back: they are scanned next.
       if (c == '\n' || c == '/') {
         record_identifier(run, name, st.line_no, st.brace_depth, definition);
         st.in_function = 1;
