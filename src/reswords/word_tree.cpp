@@ -76,25 +76,80 @@ void word_memo::grow() {
   }
 }
 
+namespace {
+
+void append_to_chain(word_tree& tree, word_chain* chain, word_rec* node,
+                     int dir) {
+  if (chain == nullptr) {
+    tree.chains.push_back(std::make_unique<word_chain>());
+    chain = tree.chains.back().get();
+  }
+  node->chain[dir] = chain;
+  node->chain_index[dir] = static_cast<std::uint32_t>(chain->nodes.size());
+  chain->nodes.push_back(node);
+}
+
+}  // namespace
+
+// The walk down the tree, with long straight runs crossed by binary search.
+//
+// Along a chain of right links c1, c2, ..., each ci was inserted by a walk
+// that went right at every cj before it, so compare_word(ci, cj) > 0; and
+// compare_word(w, ci) > 0 together with compare_word(ci, cj) > 0 gives
+// compare_word(w, cj) > 0 (the first position where w and cj differ is the
+// earlier of the positions where w and ci and where ci and cj differ, and
+// the character there is larger in w; a '*' in cj lies beyond both). So the
+// nodes of a chain at which a walk for w goes right are a leading run of it,
+// and the first node after that run is found by binary search: the walk
+// passes exactly the nodes it passed before, one by one, and a tree of
+// words loaded in sorted order, one long chain, no longer costs a step per
+// word. The same holds for left links with the signs turned.
 int find_word(word_tree& tree, std::string_view word, bool insert) {
   const std::uint64_t hash = insert ? 0 : hash_text(word);
   if (!insert) {
     const int known = tree.memo.get(word, hash);
     if (known != word_memo::unknown) return known;
   }
-  word_rec** link = &tree.words_root;
-  while (*link != nullptr) {
-    const int cmp = compare_word(word, (*link)->word);
+  word_rec* parent = nullptr;
+  int dir = 0;
+  word_rec* node = tree.words_root;
+  while (node != nullptr) {
+    const int cmp = compare_word(word, node->word);
     if (cmp == 0) {
       if (!insert) tree.memo.set(word, hash, word_memo::found);
       return 1;
     }
-    link = cmp < 0 ? &(*link)->left : &(*link)->right;
+    dir = cmp > 0 ? 1 : 0;
+    const word_chain& chain = *node->chain[dir];
+    std::size_t lo = node->chain_index[dir] + 1;
+    std::size_t hi = chain.nodes.size();
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      const int c = compare_word(word, chain.nodes[mid]->word);
+      if (dir == 1 ? c > 0 : c < 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    if (lo == chain.nodes.size()) {
+      parent = chain.nodes.back();
+      break;
+    }
+    node = chain.nodes[lo];
   }
   if (insert) {
     tree.nodes.push_back(std::make_unique<word_rec>());
-    tree.nodes.back()->word.assign(word);
-    *link = tree.nodes.back().get();
+    word_rec* added = tree.nodes.back().get();
+    added->word.assign(word);
+    if (parent == nullptr) {
+      tree.words_root = added;
+      append_to_chain(tree, nullptr, added, 0);
+      append_to_chain(tree, nullptr, added, 1);
+    } else {
+      (dir == 1 ? parent->right : parent->left) = added;
+      append_to_chain(tree, parent->chain[dir], added, dir);
+      append_to_chain(tree, nullptr, added, 1 - dir);
+    }
     // The new word can only turn a miss into a hit for probes it matches.
     if (word.find('*') == std::string_view::npos)
       tree.memo.forget_miss(word);

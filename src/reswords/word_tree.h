@@ -20,10 +20,22 @@
 
 namespace vintra {
 
+struct word_chain;
+
 struct word_rec {
   std::string word;
   word_rec* left = nullptr;
   word_rec* right = nullptr;
+  // The chain of left links (0) and of right links (1) through this node,
+  // and its place in each: see find_word.
+  word_chain* chain[2] = {nullptr, nullptr};
+  std::uint32_t chain_index[2] = {0, 0};
+};
+
+// A maximal run of nodes each the left (or each the right) child of the one
+// before, in path order.
+struct word_chain {
+  std::vector<word_rec*> nodes;
 };
 
 /// A fast hash of a short text, eight bytes at a time.
@@ -91,6 +103,7 @@ class word_memo {
 struct word_tree {
   word_rec* words_root = nullptr;
   std::vector<std::unique_ptr<word_rec>> nodes;  // owns every node
+  std::vector<std::unique_ptr<word_chain>> chains;
   word_memo memo;
 };
 
