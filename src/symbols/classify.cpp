@@ -11,6 +11,28 @@ namespace {
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// Appends a call_ref for the name unless the caller's calls list holds it.
+// A long list is searched through the set of its names beside it, so a body
+// calling thousands of functions is not searched end to end for each call;
+// the set is rebuilt whenever it does not match the list (the list is
+// emptied when the body's block is written).
+void add_call(func_rec& caller, std::string_view name, int module) {
+  constexpr std::size_t kIndexFrom = 16;
+  std::vector<call_ref>& calls = caller.calls;
+  if (calls.size() < kIndexFrom) {
+    for (const call_ref& c : calls)
+      if (c.name == name) return;
+  } else {
+    auto& names = caller.call_names;
+    if (names.size() != calls.size()) {
+      names.clear();
+      for (const call_ref& c : calls) names.insert(c.name);
+    }
+    if (!names.insert(std::string(name)).second) return;
+  }
+  calls.push_back({std::string(name), module});
+}
+
 // The position of the first ')' at or after pos in the current line, whose
 // text ends at its first NUL; npos when there is none. One search answers
 // every later start up to the ')' it found, so a long line of names and
@@ -109,15 +131,7 @@ void record_identifier(run_state& run, std::string_view name, int line,
       break;
     }
     case call: {
-      func_rec* caller = sy.cur_func;
-      bool listed = false;
-      for (const call_ref& c : caller->calls) {
-        if (c.name == name) {
-          listed = true;
-          break;
-        }
-      }
-      if (!listed) caller->calls.push_back({std::string(name), ctx.cur_module});
+      add_call(*sy.cur_func, name, ctx.cur_module);
       func_rec* callee = find_func(sy, name, true, ctx);
       if (callee->users.empty() || callee->users.back().line != line ||
           callee->users.back().module != ctx.cur_module)

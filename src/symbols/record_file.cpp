@@ -54,6 +54,7 @@ void write_function_record(run_state& run) {
   for (const call_ref& c : f->calls) w.name_and_number(c.name, c.module);
   f->calls.clear();
   f->calls.shrink_to_fit();
+  f->call_names = {};
   w.put('\n');
   if (run.syms.params_root.empty()) {
     w.put('\t');

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "reswords/word_tree.h"
@@ -42,6 +43,8 @@ struct func_rec {
   std::string name;
   int type = 1;
   std::vector<call_ref> calls;
+  // The names in calls, for a long list: see add_call.
+  std::unordered_set<std::string, string_hash, std::equal_to<>> call_names;
   std::vector<line_ref> users;  // oldest first
   int module = 0;
   int line = 0;

@@ -1,0 +1,77 @@
+// A body's calls list holds each called name once, in the order of the first
+// calls; a long list is searched through a set of its names. The record
+// file shows the list: one call entry per name.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "driver/run.h"
+#include "scanner/line_scanner.h"
+
+namespace vintra {
+namespace {
+
+std::FILE* file_of(const std::string& text) {
+  std::FILE* f = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::rewind(f);
+  return f;
+}
+
+// Scans the text, in which f is defined twice, and gives the calls parts of
+// its two blocks (the first block starts the file, the second is at f's
+// record_pos), each up to and with its line end.
+std::string calls_parts(const std::string& text) {
+  run_state run;
+  std::FILE* words = file_of("int\nvoid\n");
+  load_reserved_words(run.words, words);
+  std::fclose(words);
+  run.out = std::tmpfile();
+  run.record_file = std::tmpfile();
+  run.modules.cur_module = run.modules.add("t.c");
+  std::FILE* source = file_of(text);
+  scan_file(run, source);
+  std::fclose(source);
+  std::string calls;
+  for (long pos : {0L, run.syms.functions_root.at("f").record_pos}) {
+    std::fseek(run.record_file, pos, SEEK_SET);
+    for (int c = 0; c != '\n' && (c = std::getc(run.record_file)) != EOF;)
+      calls.push_back(static_cast<char>(c));
+  }
+  std::fclose(run.out);
+  std::fclose(run.record_file);
+  return calls;
+}
+
+std::string calls_of(int from, int to, const char* prefix) {
+  std::string body;
+  for (int i = from; i < to; ++i)
+    body += "  " + std::string(prefix) + std::to_string(i) + "();\n";
+  return body;
+}
+
+std::string entries(int from, int to, const char* prefix) {
+  std::string list;
+  for (int i = from; i < to; ++i)
+    list += " " + std::string(prefix) + std::to_string(i) + " 1";
+  return list;
+}
+
+TEST(CallsList, EachNameOnceInFirstCallOrder) {
+  // 40 names called, then all again in reverse, then one again.
+  std::string body = calls_of(0, 40, "g");
+  for (int i = 39; i >= 0; --i) body += "  g" + std::to_string(i) + "();\n";
+  body += "  g7();\n";
+  // The same function defined again: its second body starts a new list.
+  const std::string second = calls_of(0, 20, "h") + calls_of(30, 35, "g") +
+                             calls_of(0, 20, "h") + "  g3();\n";
+  const std::string source =
+      "void f(void)\n{\n" + body + "}\n" + "void f(void)\n{\n" + second + "}\n";
+  std::string expected = entries(0, 40, "g") + "\n";
+  expected += entries(0, 20, "h") + entries(30, 35, "g") + " g3 1\n";
+  EXPECT_EQ(calls_parts(source), expected);
+}
+
+}  // namespace
+}  // namespace vintra
