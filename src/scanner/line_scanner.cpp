@@ -142,9 +142,12 @@ bool extract_identifier(run_state& run, scan_state& st, bool& number_tail) {
   id.clear();
   int& member_len = run.decl.member_len;
   for (;;) {
+    // A run of letters, digits and '_' is copied in one piece.
+    const std::size_t run_start = p;
+    while (is_letter(s[p]) || is_digit(s[p]) || s[p] == '_') ++p;
+    id.append(s + run_start, p - run_start);
     const char c = s[p];
-    if (is_letter(c) || is_digit(c) || c == '_' ||
-        (c == '>' && p > 0 && s[p - 1] == '-')) {
+    if (c == '>' && p > 0 && s[p - 1] == '-') {
       id.push_back(c);
       ++p;
     } else if (c == '.' || (c == '-' && s[p + 1] == '>') ||
