@@ -93,13 +93,24 @@ void file_use(run_state& run, std::string_view name, int line) {
   const std::string_view base =
       d.member_len != 0 ? name.substr(0, static_cast<std::size_t>(d.member_len))
                         : name;
+  // Each tree is searched once for the base name; a plain name is its own
+  // base, so the record found is the one to note.
+  const bool plain = base.size() == name.size();
   var_tree& locals = sy.cur_func->locals;
-  if (note_var(locals, base, line, find, ctx) && !d.after_scope) {
-    note_var(locals, base, line, take_type, ctx);
-    note_var(locals, name, line, note, ctx);
+  const auto local = locals.find(base);
+  if (local != locals.end() && !d.after_scope) {
+    d.decl_type = local->second.type;
+    if (plain)
+      note_found_var(local->second, line, ctx);
+    else
+      note_var(locals, name, line, note, ctx);
   } else {
-    note_var(sy.globals_root, base, line, take_type, ctx);
-    note_var(sy.globals_root, name, line, note, ctx);
+    const auto global = sy.globals_root.find(base);
+    if (global != sy.globals_root.end()) d.decl_type = global->second.type;
+    if (plain && global != sy.globals_root.end())
+      note_found_var(global->second, line, ctx);
+    else
+      note_var(sy.globals_root, name, line, note, ctx);
     d.global_use = 1;
     note_var(sy.cur_func->globals_used, name, line, note, ctx);
     d.global_use = 0;

@@ -45,20 +45,24 @@ int note_var(Tree& tree, std::string_view name, int line, note_mode mode,
     return 0;
   }
   var_rec& v = it->second;
-  if (mode == take_type) {
+  if (mode == take_type)
     d.decl_type = v.type;
-  } else if (mode == note) {
-    const line_ref& newest = v.lines.back();
-    if (newest.line == line && newest.module == ctx.cur_module) return 1;
-    v.lines.push_back({line, ctx.cur_module});
-    if (d.in_init == 0 && d.in_brackets == 0 && d.decl_type != 0) {
-      if (v.type == 0)
-        v.type = d.decl_type;
-      else if (d.member_len != 0)
-        v.type = d.decl_type;
-    }
-  }
+  else if (mode == note)
+    note_found_var(v, line, ctx);
   return 1;
+}
+
+void note_found_var(var_rec& v, int line, const record_context& ctx) {
+  const decl_state& d = ctx.decl;
+  const line_ref& newest = v.lines.back();
+  if (newest.line == line && newest.module == ctx.cur_module) return;
+  v.lines.push_back({line, ctx.cur_module});
+  if (d.in_init == 0 && d.in_brackets == 0 && d.decl_type != 0) {
+    if (v.type == 0)
+      v.type = d.decl_type;
+    else if (d.member_len != 0)
+      v.type = d.decl_type;
+  }
 }
 
 template int note_var<var_tree>(var_tree&, std::string_view, int, note_mode,

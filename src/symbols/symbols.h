@@ -83,6 +83,9 @@ template <typename Tree>
 int note_var(Tree& tree, std::string_view name, int line, note_mode mode,
              const record_context& ctx);
 
+/// What note_var in mode note does to a record that its tree already holds.
+void note_found_var(var_rec& v, int line, const record_context& ctx);
+
 /// Names of a hash-table tree in ascending byte order.
 std::vector<const func_rec*> sorted_functions(const func_tree& tree);
 std::vector<std::pair<const std::string*, const var_rec*>> sorted_globals(
