@@ -51,7 +51,7 @@ void write_file(const std::string& name, std::string_view text) {
     std::perror(path.c_str());
     std::abort();
   }
-  std::fwrite(text.data(), 1, text.size(), f);
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
   std::fclose(f);
 }
 
