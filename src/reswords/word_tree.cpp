@@ -24,11 +24,11 @@ int compare_word(std::string_view probe, std::string_view stored) {
 std::size_t word_memo::find_slot(std::string_view word,
                                  std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
+  const auto check = static_cast<std::uint32_t>(hash >> 32);
   for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
     const slot& s = slots_[i];
     if (!s.used) return i;
-    if (s.hash == hash && s.length == word.size() &&
-        std::memcmp(arena_.data() + s.offset, word.data(), word.size()) == 0)
+    if (s.check == check && s.length == word.size() && s.word(arena_) == word)
       return i;
   }
 }
@@ -49,10 +49,14 @@ void word_memo::set(std::string_view word, std::uint64_t hash, int result) {
     }
     slot& s = slots_[i];
     s.used = true;
-    s.hash = hash;
-    s.offset = static_cast<std::uint32_t>(arena_.size());
+    s.check = static_cast<std::uint32_t>(hash >> 32);
     s.length = static_cast<std::uint32_t>(word.size());
-    arena_.append(word);
+    if (word.size() <= kInline) {
+      std::memcpy(s.text, word.data(), word.size());
+    } else {
+      s.offset = static_cast<std::uint32_t>(arena_.size());
+      arena_.append(word);
+    }
     ++count_;
   }
   slots_[i].result = static_cast<std::int8_t>(result);
@@ -70,7 +74,7 @@ void word_memo::grow() {
   const std::size_t mask = slots_.size() - 1;
   for (const slot& s : old) {
     if (!s.used) continue;
-    std::size_t i = static_cast<std::size_t>(s.hash) & mask;
+    std::size_t i = static_cast<std::size_t>(hash_text(s.word(arena_))) & mask;
     while (slots_[i].used) i = (i + 1) & mask;
     slots_[i] = s;
   }

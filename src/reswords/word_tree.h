@@ -70,7 +70,9 @@ struct string_hash {
 };
 
 // The remembered results of look-ups: an open-addressing table of the
-// distinct probes, their texts kept end to end in one arena.
+// distinct probes. A word of up to 16 bytes is kept in its slot, so most
+// look-ups touch one slot and nothing else; longer ones are kept end to end
+// in one arena.
 class word_memo {
  public:
   enum : std::int8_t { unknown = -1, miss = 0, found = 1 };
@@ -84,13 +86,22 @@ class word_memo {
   std::size_t size() const { return count_; }
 
  private:
+  static constexpr std::size_t kInline = 16;
   struct slot {
-    std::uint64_t hash = 0;
-    std::uint32_t offset = 0;
+    std::uint32_t check = 0;       // the hash's high half
     std::uint32_t length = 0;
     std::uint32_t generation = 0;  // misses count only in their generation
     std::int8_t result = unknown;  // unknown also marks an empty slot
     bool used = false;
+    union {
+      char text[kInline];          // length <= kInline
+      std::uint32_t offset;        // else: where the text is in the arena
+    };
+    slot() : text{} {}
+    std::string_view word(const std::string& arena) const {
+      return length <= kInline ? std::string_view(text, length)
+                               : std::string_view(arena.data() + offset, length);
+    }
   };
   std::size_t find_slot(std::string_view word, std::uint64_t hash) const;
   void grow();
