@@ -1,5 +1,7 @@
 #include "scanner/line_scanner.h"
 
+#include <string_view>
+
 #include "driver/run.h"
 #include "symbols/classify.h"
 #include "symbols/record_file.h"
@@ -13,6 +15,29 @@ inline bool is_letter(char c) {
 }
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The characters that can change anything inside a comment (with '"' too
+// while a string literal is open around it) and inside a literal: the walk
+// passes every other character there without effect, so it may skip them
+// all at once. The terminator always stops a skip.
+struct stop_set {
+  bool at[256];
+};
+constexpr stop_set make_stops(std::string_view chars) {
+  stop_set stops{};
+  stops.at[0] = true;
+  for (char c : chars) stops.at[static_cast<unsigned char>(c)] = true;
+  return stops;
+}
+constexpr stop_set kCommentStops = make_stops("#/*");
+constexpr stop_set kCommentInStringStops = make_stops("#/*\"");
+constexpr stop_set kLiteralStops = make_stops("#/\\\"'");
+
+inline std::size_t skip_to_stop(const char* s, std::size_t p,
+                                const stop_set& stops) {
+  while (!stops.at[static_cast<unsigned char>(s[p])]) ++p;
+  return p;
+}
 
 // Drops the rest of the current line after the character at scan_pos.
 void drop_rest_of_line(scan_state& st) {
@@ -74,7 +99,8 @@ void walk_line(run_state& run, scan_state& st) {
       }
     }
     if (st.in_comment) {
-      ++p;
+      p = skip_to_stop(s, p + 1,
+                       st.quote_char == '"' ? kCommentInStringStops : kCommentStops);
       continue;
     }
     toggle_quote(c, st.quote_char);
@@ -87,7 +113,7 @@ void walk_line(run_state& run, scan_state& st) {
       }
     }
     if (st.quote_char != 0) {
-      ++p;
+      p = skip_to_stop(s, p + 1, kLiteralStops);
       continue;
     }
     if (c == ':' && s[p + 1] == ':' && st.in_function) d.after_scope = 1;
