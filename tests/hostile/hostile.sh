@@ -284,11 +284,15 @@ include_special_files)
   ;;
 
 spec_names_directory)
+  # Only regular files match: a directory, a FIFO and a device do not,
+  # named alone or matched by a wildcard.
   mkdir sub sub/d.c
+  mkfifo sub/p.c
   printf 'int x;\n' > sub/x.c
-  run sub sub/d.c 'sub/*.c'
+  run sub sub/d.c sub/p.c /dev/zero 'sub/*.c'
   expect_status 0
-  expect_err '\n\aERROR: Can'"'"'t find: sub\n\n\aERROR: Can'"'"'t find: sub/d.c\n'
+  cant_find='\n\aERROR: Can'"'"'t find: '
+  expect_err "${cant_find}sub\n${cant_find}sub/d.c\n${cant_find}sub/p.c\n${cant_find}/dev/zero\n"
   expect_out '^Module 1: x\.c$'
   expect_no_out '^Module 2'
   expect_report_end
