@@ -63,11 +63,6 @@ void word_memo::set(std::string_view word, std::uint64_t hash, int result) {
   slots_[i].generation = miss_generation_;
 }
 
-void word_memo::forget_miss(std::string_view word) {
-  slot& s = slots_[find_slot(word, hash_text(word))];
-  if (s.used && s.result == miss) s.result = unknown;
-}
-
 void word_memo::grow() {
   std::vector<slot> old(slots_.size() * 2);
   old.swap(slots_);
@@ -108,11 +103,41 @@ void append_to_chain(word_tree& tree, word_chain* chain, word_rec* node,
 // passes exactly the nodes it passed before, one by one, and a tree of
 // words loaded in sorted order, one long chain, no longer costs a step per
 // word. The same holds for left links with the signs turned.
+namespace {
+
+// Whether a stored wildcard word could match the probe: some wildcard's text
+// before its '*' begins the probe.
+bool may_match_wildcard(const word_tree& tree, std::string_view word) {
+  for (std::size_t len : tree.wildcard_prefix_lengths) {
+    if (len > word.size()) continue;
+    const std::string_view head = word.substr(0, len);
+    for (const std::string& prefix : tree.wildcard_prefixes)
+      if (prefix == head) return true;
+  }
+  return false;
+}
+
+void note_wildcard(word_tree& tree, std::string_view word) {
+  const std::string_view prefix = word.substr(0, word.find('*'));
+  for (const std::string& p : tree.wildcard_prefixes)
+    if (p == prefix) return;
+  tree.wildcard_prefixes.emplace_back(prefix);
+  for (std::size_t len : tree.wildcard_prefix_lengths)
+    if (len == prefix.size()) return;
+  tree.wildcard_prefix_lengths.push_back(prefix.size());
+}
+
+}  // namespace
+
 int find_word(word_tree& tree, std::string_view word, bool insert) {
-  const std::uint64_t hash = insert ? 0 : hash_text(word);
+  const std::uint64_t hash = hash_text(word);
   if (!insert) {
     const int known = tree.memo.get(word, hash);
     if (known != word_memo::unknown) return known;
+    if (!may_match_wildcard(tree, word)) {
+      tree.memo.set(word, hash, word_memo::miss);
+      return 0;
+    }
   }
   word_rec* parent = nullptr;
   int dir = 0;
@@ -154,11 +179,14 @@ int find_word(word_tree& tree, std::string_view word, bool insert) {
       append_to_chain(tree, parent->chain[dir], added, dir);
       append_to_chain(tree, nullptr, added, 1 - dir);
     }
-    // The new word can only turn a miss into a hit for probes it matches.
-    if (word.find('*') == std::string_view::npos)
-      tree.memo.forget_miss(word);
-    else
+    // The new word can only turn a miss into a hit for probes it matches:
+    // without a '*', only itself, which will find it.
+    if (word.find('*') == std::string_view::npos) {
+      tree.memo.set(word, hash, word_memo::found);
+    } else {
       tree.memo.forget_misses();
+      note_wildcard(tree, word);
+    }
   } else {
     tree.memo.set(word, hash, word_memo::miss);
   }

@@ -7,8 +7,12 @@
 // probe, so an identifier costs one hash probe however deep the tree is:
 // a found word stays found (the path to its node never changes); a miss
 // stays a miss until a stored word that matches it is inserted. Without a
-// '*' only the same word matches, so such an insertion forgets that one
-// miss; a wildcard word forgets every miss.
+// '*' only the same word matches, and a probe equal to a stored word always
+// reaches it (its walk retraces the insertion's), so such an insertion is
+// remembered as found at once; a wildcard word forgets every miss. A probe
+// not remembered as found is then no stored plain word, and unless it begins
+// with the text before some wildcard word's '*' nothing can match it: it is
+// a miss without a walk.
 #pragma once
 
 #include <cstdint>
@@ -79,8 +83,6 @@ class word_memo {
   /// The remembered result for the word, or unknown.
   int get(std::string_view word, std::uint64_t hash) const;
   void set(std::string_view word, std::uint64_t hash, int result);
-  /// Forgets the miss of exactly this word, if remembered.
-  void forget_miss(std::string_view word);
   /// Forgets every miss.
   void forget_misses() { ++miss_generation_; }
   std::size_t size() const { return count_; }
@@ -116,6 +118,11 @@ struct word_tree {
   std::vector<std::unique_ptr<word_rec>> nodes;  // owns every node
   std::vector<std::unique_ptr<word_chain>> chains;
   word_memo memo;
+  // The text before the first '*' of every stored wildcard word, and the
+  // distinct lengths of those texts. Only a probe that begins with one of
+  // them can be matched by a wildcard.
+  std::vector<std::string> wildcard_prefixes;
+  std::vector<std::size_t> wildcard_prefix_lengths;
 };
 
 /// 0 for a match, negative when the probe sorts before the stored word,
