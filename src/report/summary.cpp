@@ -17,7 +17,8 @@ constexpr int kNoModule = 1000;
 void print_users(std::FILE* out, const run_state& run,
                  const std::vector<line_ref>& lines, int line_width,
                  int start_column) {
-  std::string text;
+  static std::string text;  // reused: a list is written in one piece
+  text.clear();
   int users_module = kNoModule;
   int users_column = start_column;
   for (const line_ref& r : lines) {  // oldest first

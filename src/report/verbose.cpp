@@ -14,12 +14,12 @@ namespace {
 
 // Reads a variable entry (name, type, line numbers up to its "\n") and
 // prints it with its line numbers wrapped at the line width.
+// name and text are scratch buffers that the caller keeps between entries.
 void print_variable_entry(std::FILE* in, std::FILE* out, const run_state& run,
-                          int line_width, std::string& name) {
+                          int line_width, std::string& name, std::string& text) {
   long type = 0;
   read_record_name(in, name);
   read_record_number(in, type);
-  std::string text;
   text.append("     ");
   text.append(name);
   text.append(" [");
@@ -42,7 +42,8 @@ void print_variable_entry(std::FILE* in, std::FILE* out, const run_state& run,
   flush_text(out, text);
 }
 
-void print_block(run_state& run, const func_rec& f, int line_width) {
+void print_block(run_state& run, const func_rec& f, int line_width,
+                 std::string& text) {
   std::FILE* in = run.record_file;
   std::FILE* out = run.out;
   const std::string& module = run.modules.name(f.module);
@@ -111,7 +112,7 @@ void print_block(run_state& run, const func_rec& f, int line_width) {
       print_rule(out, line_width, '-');
       std::fputs("   GLOBAL VARIABLES:\n", out);
     }
-    print_variable_entry(in, out, run, line_width, name);
+    print_variable_entry(in, out, run, line_width, name, text);
   }
 }
 
@@ -135,6 +136,7 @@ void print_format_string(std::FILE* out, const std::string& format) {
 void print_verbose_section(run_state& run, int line_width) {
   std::FILE* out = run.out;
   print_section_title(out, run.print_date, 2, line_width);
+  std::string text;  // one entry's text, reused
   for (const func_rec* f : sorted_functions(run.syms.functions_root)) {
     if (f->line <= 0 && run.opts.list_undefined != 1) continue;
     std::fprintf(out, "%s()  [%s] : {%s} : %d\n", f->name.c_str(),
@@ -149,7 +151,7 @@ void print_verbose_section(run_state& run, int line_width) {
     if (f->record_pos == -1)
       std::fputs("\n", out);
     else
-      print_block(run, *f, line_width);
+      print_block(run, *f, line_width, text);
     print_format_string(out, run.opts.format_string);
     print_rule(out, line_width, '=');
   }

@@ -31,8 +31,65 @@ struct var_rec {
   std::vector<line_ref> lines;  // oldest first; never empty
 };
 
+// Allocates single objects of T from a free list that only grows: the
+// per-body trees are filled and emptied once per function body, so after the
+// largest body so far their nodes cost no trip to the heap. Larger requests
+// go to the heap as usual. Single-threaded, like the program.
+template <typename T>
+struct recycling_allocator {
+  using value_type = T;
+  recycling_allocator() = default;
+  template <typename U>
+  recycling_allocator(const recycling_allocator<U>&) {}
+  T* allocate(std::size_t n) {
+    if (n == 1 && free_list() != nullptr) {
+      free_cell* cell = free_list();
+      free_list() = cell->next;
+      return reinterpret_cast<T*>(cell);
+    }
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n != 1) {
+      std::allocator<T>().deallocate(p, n);
+      return;
+    }
+    free_cell* cell = reinterpret_cast<free_cell*>(p);
+    cell->next = free_list();
+    free_list() = cell;
+  }
+  template <typename U>
+  bool operator==(const recycling_allocator<U>&) const {
+    return true;
+  }
+
+ private:
+  struct free_cell {
+    free_cell* next;
+  };
+  static_assert(sizeof(T) >= sizeof(free_cell) &&
+                alignof(T) >= alignof(free_cell));
+  // The cells are given back to the heap when the program ends.
+  struct free_cells {
+    free_cell* head = nullptr;
+    ~free_cells() {
+      while (head != nullptr) {
+        free_cell* next = head->next;
+        std::allocator<T>().deallocate(reinterpret_cast<T*>(head), 1);
+        head = next;
+      }
+    }
+  };
+  static free_cell*& free_list() {
+    static free_cells cells;
+    return cells.head;
+  }
+};
+
 // std::string's ordering is memcmp's: unsigned bytes, a prefix first.
-using var_tree = std::map<std::string, var_rec, std::less<>>;
+using var_tree =
+    std::map<std::string, var_rec, std::less<>,
+             recycling_allocator<std::pair<const std::string, var_rec>>>;
 
 struct call_ref {
   std::string name;
