@@ -66,9 +66,12 @@ inline std::uint64_t hash_text(std::string_view s) noexcept {
   return h ^ (h >> 29);
 }
 
+// Not declared noexcept on purpose: the standard library then keeps each
+// key's hash in its node, so a look-up compares stored hashes instead of
+// hashing every key it passes in a bucket.
 struct string_hash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view s) const noexcept {
+  std::size_t operator()(std::string_view s) const {
     return static_cast<std::size_t>(hash_text(s));
   }
 };
