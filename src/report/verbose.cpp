@@ -15,11 +15,12 @@ namespace {
 // Reads a variable entry (name, type, line numbers up to its "\n") and
 // prints it with its line numbers wrapped at the line width.
 // name and text are scratch buffers that the caller keeps between entries.
-void print_variable_entry(std::FILE* in, std::FILE* out, const run_state& run,
-                          int line_width, std::string& name, std::string& text) {
+void print_variable_entry(record_reader& in, std::FILE* out,
+                          const run_state& run, int line_width,
+                          std::string& name, std::string& text) {
   long type = 0;
-  read_record_name(in, name);
-  read_record_number(in, type);
+  in.name(name);
+  in.number(type);
   text.append("     ");
   text.append(name);
   text.append(" [");
@@ -27,10 +28,10 @@ void print_variable_entry(std::FILE* in, std::FILE* out, const run_state& run,
   text.append("]\n          ");
   int column = 10;
   for (;;) {
-    const int c = getc_unlocked(in);
+    const int c = in.get();
     if (c == '\n' || c == EOF) break;
     long line = 0;
-    if (!read_record_number(in, line)) break;
+    if (!in.number(line)) break;
     column += 6;
     if (column > line_width) {
       text.append("\n          ");
@@ -44,7 +45,6 @@ void print_variable_entry(std::FILE* in, std::FILE* out, const run_state& run,
 
 void print_block(run_state& run, const func_rec& f, int line_width,
                  std::string& text) {
-  std::FILE* in = run.record_file;
   std::FILE* out = run.out;
   const std::string& module = run.modules.name(f.module);
   std::string name;
@@ -53,19 +53,19 @@ void print_block(run_state& run, const func_rec& f, int line_width,
   std::fputs("\n", out);
   print_rule(out, line_width, '-');
   std::fputs("   CALLS:", out);
-  std::fseek(in, f.record_pos, SEEK_SET);
+  record_reader in(run.record_file, f.record_pos);
   int column = 1000;
   int entries = 0;
   for (;;) {
-    const int c = std::getc(in);
+    const int c = in.get();
     if (c == '\n' || c == EOF) break;
     ++entries;
     if (column >= line_width) {
       std::fputs("\n", out);
       column = 20;
     }
-    read_record_name(in, name);
-    read_record_number(in, number);
+    in.name(name);
+    in.number(number);
     put_text(out, "   {");
     put_left(out, module, 12);
     putc_unlocked('}', out);
@@ -84,14 +84,14 @@ void print_block(run_state& run, const func_rec& f, int line_width,
   print_rule(out, line_width, '-');
   std::fputs("   INPUT PARAMETERS:\n", out);
   for (;;) {
-    const int c = std::getc(in);
+    const int c = in.get();
     if (c == '\t') {
       std::fputs("     [NONE]\n", out);
       break;
     }
     if (c == '\n' || c == EOF) break;
-    read_record_name(in, name);
-    read_record_number(in, number);
+    in.name(name);
+    in.number(number);
     put_text(out, "     ");
     put_text(out, name);
     put_text(out, " [");
@@ -102,7 +102,7 @@ void print_block(run_state& run, const func_rec& f, int line_width,
   print_rule(out, line_width, '-');
   std::fputs("   LOCAL VARIABLES:\n", out);
   for (;;) {
-    const int c = std::getc(in);
+    const int c = in.get();
     if (c == '\n' || c == EOF) break;
     if (c == '\t') {
       std::fputs("     [NONE]\n", out);

@@ -121,4 +121,55 @@ bool read_record_number(std::FILE* f, long& out) {
   return true;
 }
 
+record_reader::record_reader(std::FILE* file, long pos) : file_(file) {
+  std::fseek(file, pos, SEEK_SET);
+}
+
+bool record_reader::fill() {
+  const std::size_t n = std::fread(buf_, 1, sizeof buf_, file_);
+  p_ = buf_;
+  end_ = buf_ + n;
+  return n > 0;
+}
+
+bool record_reader::name(std::string& out) {
+  out.clear();
+  int c;
+  do c = get();
+  while (c != EOF && is_space(c));
+  if (c == EOF) return false;
+  unget();
+  // The name runs to the next white space, which stays unread.
+  for (;;) {
+    const char* start = p_;
+    while (p_ != end_ && !is_space(static_cast<unsigned char>(*p_))) ++p_;
+    out.append(start, static_cast<std::size_t>(p_ - start));
+    if (p_ != end_ || !fill()) break;
+  }
+  return !out.empty();
+}
+
+bool record_reader::number(long& out) {
+  int c;
+  do c = get();
+  while (c != EOF && is_space(c));
+  bool negative = false;
+  if (c == '-' || c == '+') {
+    negative = c == '-';
+    c = get();
+  }
+  if (c == EOF || !is_digit(c)) {
+    if (c != EOF) unget();
+    return false;
+  }
+  long n = 0;
+  while (c != EOF && is_digit(c)) {
+    n = n * 10 + (c - '0');
+    c = get();
+  }
+  if (c != EOF) unget();
+  out = negative ? -n : n;
+  return true;
+}
+
 }  // namespace vintra

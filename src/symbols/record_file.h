@@ -26,4 +26,25 @@ bool read_record_name(std::FILE* f, std::string& out);
 /// Reads one optionally signed decimal number; false when none follows.
 bool read_record_number(std::FILE* f, long& out);
 
+/// Reads the record file forward from a position through a small buffer of
+/// its own, as getc and ungetc would, with the two readers above as members.
+class record_reader {
+ public:
+  record_reader(std::FILE* file, long pos);
+  int get() {
+    return p_ != end_ || fill() ? static_cast<unsigned char>(*p_++) : EOF;
+  }
+  /// Gives back the character that the last get() returned (not EOF).
+  void unget() { --p_; }
+  bool name(std::string& out);
+  bool number(long& out);
+
+ private:
+  bool fill();
+  std::FILE* file_;
+  char buf_[512];
+  const char* p_ = buf_;
+  const char* end_ = buf_;
+};
+
 }  // namespace vintra
