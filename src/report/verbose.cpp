@@ -13,11 +13,11 @@ namespace vintra {
 namespace {
 
 // Reads a variable entry (name, type, line numbers up to its "\n") and
-// prints it with its line numbers wrapped at the line width.
-// name and text are scratch buffers that the caller keeps between entries.
-void print_variable_entry(record_reader& in, std::FILE* out,
-                          const run_state& run, int line_width,
-                          std::string& name, std::string& text) {
+// adds it to text with its line numbers wrapped at the line width.
+// name is a scratch buffer that the caller keeps between entries.
+void append_variable_entry(record_reader& in, const run_state& run,
+                           int line_width, std::string& name,
+                           std::string& text) {
   long type = 0;
   in.name(name);
   in.number(type);
@@ -40,9 +40,16 @@ void print_variable_entry(record_reader& in, std::FILE* out,
     append_number_left(text, line, 6);
   }
   text.push_back('\n');
-  flush_text(out, text);
 }
 
+// The rule of print_rule, into a text.
+void append_rule(std::string& text, int line_width, char c) {
+  if (line_width > 1) text.append(static_cast<std::size_t>(line_width - 1), c);
+  text.push_back('\n');
+}
+
+// The calls, parameters, locals and globals of one function, collected in
+// text and written in one piece.
 void print_block(run_state& run, const func_rec& f, int line_width,
                  std::string& text) {
   std::FILE* out = run.out;
@@ -50,9 +57,9 @@ void print_block(run_state& run, const func_rec& f, int line_width,
   std::string name;
   long number = 0;
 
-  std::fputs("\n", out);
-  print_rule(out, line_width, '-');
-  std::fputs("   CALLS:", out);
+  text.push_back('\n');
+  append_rule(text, line_width, '-');
+  text.append("   CALLS:");
   record_reader in(run.record_file, f.record_pos);
   int column = 1000;
   int entries = 0;
@@ -61,59 +68,61 @@ void print_block(run_state& run, const func_rec& f, int line_width,
     if (c == '\n' || c == EOF) break;
     ++entries;
     if (column >= line_width) {
-      std::fputs("\n", out);
+      text.push_back('\n');
       column = 20;
     }
     in.name(name);
     in.number(number);
-    put_text(out, "   {");
-    put_left(out, module, 12);
-    putc_unlocked('}', out);
+    text.append("   {");
+    append_left(text, module, 12);
+    text.push_back('}');
     if (name.size() <= 20) {
-      put_right(out, name, 20);
+      text.append(20 - name.size(), ' ');
+      text.append(name);
     } else {
-      put_text(out, std::string_view(name).substr(0, 17));
-      put_text(out, "...");
+      text.append(name, 0, 17);
+      text.append("...");
     }
-    put_text(out, "()");
+    text.append("()");
     column += 40;
   }
-  if (entries == 0) std::fputs("  [NONE]", out);
-  std::fputs("\n", out);
+  if (entries == 0) text.append("  [NONE]");
+  text.push_back('\n');
 
-  print_rule(out, line_width, '-');
-  std::fputs("   INPUT PARAMETERS:\n", out);
+  append_rule(text, line_width, '-');
+  text.append("   INPUT PARAMETERS:\n");
   for (;;) {
     const int c = in.get();
     if (c == '\t') {
-      std::fputs("     [NONE]\n", out);
+      text.append("     [NONE]\n");
       break;
     }
     if (c == '\n' || c == EOF) break;
     in.name(name);
     in.number(number);
-    put_text(out, "     ");
-    put_text(out, name);
-    put_text(out, " [");
-    put_text(out, run.types.type_names[static_cast<std::size_t>(number)]);
-    put_text(out, "]\n");
+    text.append("     ");
+    text.append(name);
+    text.append(" [");
+    text.append(run.types.type_names[static_cast<std::size_t>(number)]);
+    text.append("]\n");
   }
 
-  print_rule(out, line_width, '-');
-  std::fputs("   LOCAL VARIABLES:\n", out);
+  append_rule(text, line_width, '-');
+  text.append("   LOCAL VARIABLES:\n");
   for (;;) {
     const int c = in.get();
     if (c == '\n' || c == EOF) break;
     if (c == '\t') {
-      std::fputs("     [NONE]\n", out);
+      text.append("     [NONE]\n");
       continue;
     }
     if (c == '\v') {
-      print_rule(out, line_width, '-');
-      std::fputs("   GLOBAL VARIABLES:\n", out);
+      append_rule(text, line_width, '-');
+      text.append("   GLOBAL VARIABLES:\n");
     }
-    print_variable_entry(in, out, run, line_width, name, text);
+    append_variable_entry(in, run, line_width, name, text);
   }
+  flush_text(out, text);
 }
 
 void print_format_string(std::FILE* out, const std::string& format) {
