@@ -14,11 +14,12 @@ namespace {
 constexpr int kNoModule = 1000;
 }  // namespace
 
-void print_users(std::FILE* out, const run_state& run,
-                 const std::vector<line_ref>& lines, int line_width,
-                 int start_column) {
-  static std::string text;  // reused: a list is written in one piece
-  text.clear();
+namespace {
+
+// The users list of print_users, added to text.
+void append_users(std::string& text, const run_state& run,
+                  const std::vector<line_ref>& lines, int line_width,
+                  int start_column) {
   int users_module = kNoModule;
   int users_column = start_column;
   for (const line_ref& r : lines) {  // oldest first
@@ -36,23 +37,39 @@ void print_users(std::FILE* out, const run_state& run,
     }
     append_number_left(text, r.line, 6);
   }
+}
+
+// Entries are collected and written in pieces of about this size.
+constexpr std::size_t kWriteSize = 1 << 16;
+
+}  // namespace
+
+void print_users(std::FILE* out, const run_state& run,
+                 const std::vector<line_ref>& lines, int line_width,
+                 int start_column) {
+  static std::string text;  // reused: a list is written in one piece
+  text.clear();
+  append_users(text, run, lines, line_width, start_column);
   flush_text(out, text);
 }
 
 void print_globals_section(run_state& run, int line_width) {
   std::FILE* out = run.out;
   print_section_title(out, run.print_date, 0, line_width);
+  std::string text;
   for (const auto& [name, v] : sorted_globals(run.syms.globals_root)) {
     const std::string& type = run.types.type_names[static_cast<std::size_t>(v->type)];
-    put_text(out, "     ");
-    put_text(out, *name);
-    put_text(out, " [");
-    put_text(out, type);
-    put_text(out, "]     ");
-    print_users(out, run, v->lines, line_width,
-                static_cast<int>(name->size() + type.size() + 13));
-    std::fputs("\n", out);
+    text.append("     ");
+    text.append(*name);
+    text.append(" [");
+    text.append(type);
+    text.append("]     ");
+    append_users(text, run, v->lines, line_width,
+                 static_cast<int>(name->size() + type.size() + 13));
+    text.push_back('\n');
+    if (text.size() >= kWriteSize) flush_text(out, text);
   }
+  flush_text(out, text);
   print_rule(out, line_width, '-');
   std::fputs("\f\n", out);
 }
