@@ -79,16 +79,25 @@ void print_function_summary(run_state& run, int line_width) {
   print_section_title(out, run.print_date, 1, line_width);
   std::fputs("    Module       :   Origin   :  Function\n", out);
   print_rule(out, line_width, '-');
+  std::string text;
   for (const func_rec* f : sorted_functions(run.syms.functions_root)) {
-    const char* module = run.modules.name(f->module).c_str();
-    const char* type = run.types.type_names[static_cast<std::size_t>(f->type)].c_str();
-    if (f->line >= 1)
-      std::fprintf(out, "{%-12s}   :    %-5d   :   %s()  [%s]\n", module,
-                   f->line, f->name.c_str(), type);
-    else
-      std::fprintf(out, "{%-12s}   :   [NONE]   :   %s()  [%s]\n", module,
-                   f->name.c_str(), type);
+    // "{%-12s}   :    %-5d   :   %s()  [%s]\n", or [NONE] for the line.
+    text.push_back('{');
+    append_left(text, run.modules.name(f->module), 12);
+    if (f->line >= 1) {
+      text.append("}   :    ");
+      append_number_left(text, f->line, 5);
+    } else {
+      text.append("}   :   [NONE]");
+    }
+    text.append("   :   ");
+    text.append(f->name);
+    text.append("()  [");
+    text.append(run.types.type_names[static_cast<std::size_t>(f->type)]);
+    text.append("]\n");
+    if (text.size() >= kWriteSize) flush_text(out, text);
   }
+  flush_text(out, text);
   print_rule(out, line_width, '-');
   std::fputs("\f\n", out);
 }
