@@ -47,21 +47,22 @@ std::string calls_parts(const std::string& text) {
 std::string calls_of(int from, int to, const char* prefix) {
   std::string body;
   for (int i = from; i < to; ++i)
-    body += "  " + std::string(prefix) + std::to_string(i) + "();\n";
+    body.append("  ").append(prefix).append(std::to_string(i)).append("();\n");
   return body;
 }
 
 std::string entries(int from, int to, const char* prefix) {
   std::string list;
   for (int i = from; i < to; ++i)
-    list += " " + std::string(prefix) + std::to_string(i) + " 1";
+    list.append(" ").append(prefix).append(std::to_string(i)).append(" 1");
   return list;
 }
 
 TEST(CallsList, EachNameOnceInFirstCallOrder) {
   // 40 names called, then all again in reverse, then one again.
   std::string body = calls_of(0, 40, "g");
-  for (int i = 39; i >= 0; --i) body += "  g" + std::to_string(i) + "();\n";
+  for (int i = 39; i >= 0; --i)
+    body.append("  g").append(std::to_string(i)).append("();\n");
   body += "  g7();\n";
   // The same function defined again: its second body starts a new list.
   const std::string second = calls_of(0, 20, "h") + calls_of(30, 35, "g") +

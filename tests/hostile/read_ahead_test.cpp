@@ -38,7 +38,7 @@ std::string scan(const std::string& text) {
   for (const auto& [name, v] : sorted_globals(run.syms.globals_root)) {
     result += *name + "@";
     for (std::size_t i = 0; i < v->lines.size(); ++i)
-      result += (i ? "," : "") + std::to_string(v->lines[i].line);
+      result.append(i ? "," : "").append(std::to_string(v->lines[i].line));
     result += " ";
   }
   for (const func_rec* f : sorted_functions(run.syms.functions_root)) {

@@ -71,7 +71,7 @@ std::string random_word(std::mt19937& rng, int max_len) {
 std::vector<std::string> numbered(int from, int count, const char* prefix) {
   std::vector<std::string> words;
   for (int i = from; i < from + count; ++i)
-    words.push_back(prefix + std::to_string(100000 + i));
+    words.push_back(std::string(prefix).append(std::to_string(100000 + i)));
   return words;
 }
 
@@ -95,7 +95,7 @@ TEST(WordChain, SameTreeAndAnswersAsThePlainWalk) {
     if (run % 3 == 2) std::reverse(part.begin(), part.end());
     mixed.insert(mixed.end(), part.begin(), part.end());
     mixed.push_back(random_word(rng, 3));
-    mixed.push_back("w10" + std::to_string(run) + "*");
+    mixed.push_back(std::string("w10").append(std::to_string(run)).append("*"));
   }
   std::vector<std::string> sorted_random = random_words;
   std::sort(sorted_random.begin(), sorted_random.end());
