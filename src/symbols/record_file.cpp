@@ -1,6 +1,7 @@
 #include "symbols/record_file.h"
 
 #include "driver/run.h"
+#include "report/put.h"
 
 namespace vintra {
 
@@ -20,14 +21,7 @@ struct block_writer {
   void number(long n) {
     char buf[24];
     char* end = buf + sizeof buf;
-    char* p = end;
-    unsigned long u = n < 0 ? 0UL - static_cast<unsigned long>(n)
-                            : static_cast<unsigned long>(n);
-    do {
-      *--p = static_cast<char>('0' + u % 10);
-      u /= 10;
-    } while (u != 0);
-    if (n < 0) *--p = '-';
+    char* p = format_decimal(n, end);
     *--p = ' ';
     text.append(p, static_cast<std::size_t>(end - p));
   }
