@@ -6,41 +6,24 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/run.h"
-#include "scanner/line_scanner.h"
+#include "../scanner/scan_run.h"
 
 namespace vintra {
 namespace {
-
-std::FILE* file_of(const std::string& text) {
-  std::FILE* f = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::rewind(f);
-  return f;
-}
 
 // Scans the text, in which f is defined twice, and gives the calls parts of
 // its two blocks (the first block starts the file, the second is at f's
 // record_pos), each up to and with its line end.
 std::string calls_parts(const std::string& text) {
-  run_state run;
-  std::FILE* words = file_of("int\nvoid\n");
-  load_reserved_words(run.words, words);
-  std::fclose(words);
-  run.out = std::tmpfile();
-  run.record_file = std::tmpfile();
-  run.modules.cur_module = run.modules.add("t.c");
-  std::FILE* source = file_of(text);
-  scan_file(run, source);
-  std::fclose(source);
+  scan_run s({"int", "void"});
+  s.scan(text);
+  run_state& run = s.run;
   std::string calls;
   for (long pos : {0L, run.syms.functions_root.at("f").record_pos}) {
     std::fseek(run.record_file, pos, SEEK_SET);
     for (int c = 0; c != '\n' && (c = std::getc(run.record_file)) != EOF;)
       calls.push_back(static_cast<char>(c));
   }
-  std::fclose(run.out);
-  std::fclose(run.record_file);
   return calls;
 }
 

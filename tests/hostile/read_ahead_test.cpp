@@ -8,32 +8,15 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/run.h"
-#include "scanner/line_scanner.h"
+#include "../scanner/scan_run.h"
 
 namespace vintra {
 namespace {
 
-std::FILE* file_of(const std::string& text) {
-  std::FILE* f = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::rewind(f);
-  return f;
-}
-
-// Scans the text as one file and describes what was filed: the globals as
-// "name@line,line" and the functions as "name:line/users", in name order.
 std::string scan(const std::string& text) {
-  run_state run;
-  std::FILE* words = file_of("int\nvoid\ndefine\n");
-  load_reserved_words(run.words, words);
-  std::fclose(words);
-  run.out = std::tmpfile();
-  run.record_file = std::tmpfile();
-  run.modules.cur_module = run.modules.add("t.c");
-  std::FILE* source = file_of(text);
-  scan_file(run, source);
-  std::fclose(source);
+  scan_run s({"int", "void", "define"});
+  s.scan(text);
+  const run_state& run = s.run;
   std::string result;
   for (const auto& [name, v] : sorted_globals(run.syms.globals_root)) {
     result += *name + "@";
@@ -46,8 +29,6 @@ std::string scan(const std::string& text) {
     for (const line_ref& r : f->users) result += std::to_string(r.line) + ";";
     result += " ";
   }
-  std::fclose(run.out);
-  std::fclose(run.record_file);
   return result;
 }
 
