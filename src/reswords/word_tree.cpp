@@ -34,33 +34,49 @@ std::size_t word_memo::find_slot(std::string_view word,
 }
 
 int word_memo::get(std::string_view word, std::uint64_t hash) const {
+  std::uint32_t id;
+  return get(word, hash, id);
+}
+
+int word_memo::get(std::string_view word, std::uint64_t hash,
+                   std::uint32_t& id) const {
   const slot& s = slots_[find_slot(word, hash)];
+  id = s.used ? s.id : no_id;
   if (!s.used || s.result == unknown) return unknown;
   if (s.result == miss && s.generation != miss_generation_) return unknown;
   return s.result;
 }
 
-void word_memo::set(std::string_view word, std::uint64_t hash, int result) {
+std::size_t word_memo::add_slot(std::string_view word, std::uint64_t hash) {
   std::size_t i = find_slot(word, hash);
-  if (!slots_[i].used) {
-    if ((count_ + 1) * 4 > slots_.size() * 3) {
-      grow();
-      i = find_slot(word, hash);
-    }
-    slot& s = slots_[i];
-    s.used = true;
-    s.check = static_cast<std::uint32_t>(hash >> 32);
-    s.length = static_cast<std::uint32_t>(word.size());
-    if (word.size() <= kInline) {
-      std::memcpy(s.text, word.data(), word.size());
-    } else {
-      s.offset = static_cast<std::uint32_t>(arena_.size());
-      arena_.append(word);
-    }
-    ++count_;
+  if (slots_[i].used) return i;
+  if ((count_ + 1) * 4 > slots_.size() * 3) {
+    grow();
+    i = find_slot(word, hash);
   }
-  slots_[i].result = static_cast<std::int8_t>(result);
-  slots_[i].generation = miss_generation_;
+  slot& s = slots_[i];
+  s.used = true;
+  s.check = static_cast<std::uint32_t>(hash >> 32);
+  s.length = static_cast<std::uint32_t>(word.size());
+  if (word.size() <= kInline) {
+    std::memcpy(s.text, word.data(), word.size());
+  } else {
+    s.offset = static_cast<std::uint32_t>(arena_.size());
+    arena_.append(word);
+  }
+  s.id = static_cast<std::uint32_t>(count_);
+  ++count_;
+  return i;
+}
+
+void word_memo::set(std::string_view word, std::uint64_t hash, int result) {
+  slot& s = slots_[add_slot(word, hash)];
+  s.result = static_cast<std::int8_t>(result);
+  s.generation = miss_generation_;
+}
+
+std::uint32_t word_memo::intern(std::string_view word, std::uint64_t hash) {
+  return slots_[add_slot(word, hash)].id;
 }
 
 void word_memo::grow() {
@@ -191,6 +207,20 @@ int find_word(word_tree& tree, std::string_view word, bool insert) {
     tree.memo.set(word, hash, word_memo::miss);
   }
   return 0;
+}
+
+int find_word(word_tree& tree, std::string_view word, std::uint32_t& id) {
+  const std::uint64_t hash = hash_text(word);
+  const int known = tree.memo.get(word, hash, id);
+  if (known != word_memo::unknown) return known;
+  // The first look-up of the word (or of a miss that a wildcard made stale).
+  const int result = find_word(tree, word, false);
+  id = tree.memo.intern(word, hash);
+  return result;
+}
+
+std::uint32_t intern_word(word_tree& tree, std::string_view word) {
+  return tree.memo.intern(word, hash_text(word));
 }
 
 void load_reserved_words(word_tree& tree, std::FILE* in) {

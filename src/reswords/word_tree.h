@@ -80,12 +80,21 @@ struct string_hash {
 // distinct probes. A word of up to 16 bytes is kept in its slot, so most
 // look-ups touch one slot and nothing else; longer ones are kept end to end
 // in one arena.
+//
+// Every word the table holds also has an id, numbered from 0 in the order
+// the words arrived, that never changes: the symbol tables keep what they
+// know of a name under its id, so an identifier costs this one hash probe.
 class word_memo {
  public:
   enum : std::int8_t { unknown = -1, miss = 0, found = 1 };
+  static constexpr std::uint32_t no_id = 0xFFFFFFFFu;
   /// The remembered result for the word, or unknown.
   int get(std::string_view word, std::uint64_t hash) const;
+  /// The same, with the word's id (no_id when the table lacks the word).
+  int get(std::string_view word, std::uint64_t hash, std::uint32_t& id) const;
   void set(std::string_view word, std::uint64_t hash, int result);
+  /// The word's id; a new word is added with no remembered result.
+  std::uint32_t intern(std::string_view word, std::uint64_t hash);
   /// Forgets every miss.
   void forget_misses() { ++miss_generation_; }
   std::size_t size() const { return count_; }
@@ -96,6 +105,7 @@ class word_memo {
     std::uint32_t check = 0;       // the hash's high half
     std::uint32_t length = 0;
     std::uint32_t generation = 0;  // misses count only in their generation
+    std::uint32_t id = 0;
     std::int8_t result = unknown;  // unknown also marks an empty slot
     bool used = false;
     union {
@@ -109,6 +119,8 @@ class word_memo {
     }
   };
   std::size_t find_slot(std::string_view word, std::uint64_t hash) const;
+  /// The slot of the word, added (with no result) when missing.
+  std::size_t add_slot(std::string_view word, std::uint64_t hash);
   void grow();
   std::vector<slot> slots_ = std::vector<slot>(1024);
   std::string arena_;
@@ -135,6 +147,12 @@ int compare_word(std::string_view probe, std::string_view stored);
 /// 1 when a stored word matches the word (it is reserved), else 0. With
 /// insert set, a word that matched nothing is added (the result stays 0).
 int find_word(word_tree& tree, std::string_view word, bool insert);
+
+/// find_word in look-up mode that also gives the word's id in the memo.
+int find_word(word_tree& tree, std::string_view word, std::uint32_t& id);
+
+/// The id of a word in the memo, whether or not it was looked up before.
+std::uint32_t intern_word(word_tree& tree, std::string_view word);
 
 /// Reads "<program_dir>res_word.txt" into the tree; throws fatal_error when
 /// the file cannot be opened.

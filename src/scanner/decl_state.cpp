@@ -13,9 +13,16 @@ type_table::type_table()
 
 void lookup_type_keyword(const type_table& types, decl_state& decl,
                          std::string_view word) {
+  const int i = type_word_index(types, word);
+  if (i != 0) apply_type_keyword(decl, i);
+}
+
+int type_word_index(const type_table& types, std::string_view word) {
   const auto it = types.first_index.find(word);
-  if (it == types.first_index.end()) return;
-  const int i = it->second;
+  return it == types.first_index.end() ? 0 : it->second;
+}
+
+void apply_type_keyword(decl_state& decl, int i) {
   // A type word inside parentheses with no declaration in progress and
   // outside a parameter list (a cast, a sizeof) starts no declaration.
   if (!decl.in_parens || decl.decl_type != 0 || decl.in_param_list)

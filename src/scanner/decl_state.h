@@ -53,6 +53,10 @@ struct decl_state {
 
 void lookup_type_keyword(const type_table& types, decl_state& decl,
                          std::string_view word);
+/// The first index of the word in type_names (1 on), or 0 when it is none.
+int type_word_index(const type_table& types, std::string_view word);
+/// What lookup_type_keyword does for a word found at index i.
+void apply_type_keyword(decl_state& decl, int i);
 void update_declaration_state(decl_state& decl, char c);
 /// Appends the name to the type table and makes it a reserved word.
 void add_type_name(type_table& types, word_tree& words, std::string_view name);

@@ -47,7 +47,16 @@ void drop_rest_of_line(scan_state& st) {
 void after_reserved_word(run_state& run, scan_state& st, bool number_tail) {
   decl_state& d = run.decl;
   d.tag_pending = 0;
-  if (!number_tail) lookup_type_keyword(run.types, d, st.ident_buf);
+  if (!number_tail) {
+    // The type index of a word is found once: a type word keeps its index,
+    // and a word that is none is asked again only when the table grew.
+    name_cache& c = run.syms.cache(st.ident_id);
+    if (c.type_index == 0 && c.type_seen != run.types.type_count()) {
+      c.type_index = type_word_index(run.types, st.ident_buf);
+      c.type_seen = run.types.type_count();
+    }
+    if (c.type_index != 0) apply_type_keyword(d, c.type_index);
+  }
   if (d.decl_type == kTypeInclude) {
     d.decl_type = 0;
     if (run.opts.xref_angle_includes || run.opts.xref_quote_includes)
@@ -187,7 +196,7 @@ bool extract_identifier(run_state& run, scan_state& st, bool& number_tail) {
     }
   }
   st.scan_pos = p;
-  return find_word(run.words, id, false) == 1;
+  return find_word(run.words, id, st.ident_id) == 1;
 }
 
 void scan_file(run_state& run, std::FILE* file) {

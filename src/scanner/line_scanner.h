@@ -4,6 +4,7 @@
 // the reserved-word handling or to classification.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "scanner/line_reader.h"
@@ -36,6 +37,7 @@ struct scan_state {
   std::size_t close_from = 0;
   std::size_t close_at = 0;
   std::string ident_buf;
+  std::uint32_t ident_id = 0;  // ident_buf's id in the word memo
   std::size_t scan_pos = 0;
   int line_no = 0;
   int in_comment = 0;

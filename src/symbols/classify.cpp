@@ -1,5 +1,6 @@
 #include "symbols/classify.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "driver/run.h"
@@ -84,58 +85,48 @@ const ahead_result* read_ahead(scan_state& st) {
   return &a;
 }
 
-void file_use(run_state& run, std::string_view name, int line) {
+void file_use(run_state& run, std::string_view name, std::uint32_t id,
+              int line) {
   symbol_tables& sy = run.syms;
   decl_state& d = run.decl;
   const record_context ctx = run.ctx();
   const int saved = d.decl_type;
   d.decl_type = 0;
+  // A plain name is its own base; a member chain's base is a name of its
+  // own, with an id of its own.
+  const bool plain = d.member_len == 0;
   const std::string_view base =
-      d.member_len != 0 ? name.substr(0, static_cast<std::size_t>(d.member_len))
-                        : name;
-  // Each tree is searched once for the base name; a plain name is its own
-  // base, so the record found is the one to note.
-  const bool plain = base.size() == name.size();
-  var_tree& locals = sy.cur_func->locals;
-  const auto local = locals.find(base);
-  if (local != locals.end() && !d.after_scope) {
-    d.decl_type = local->second.type;
-    if (plain)
-      note_found_var(local->second, line, ctx);
-    else
-      note_var(locals, name, line, note, ctx);
+      plain ? name : name.substr(0, static_cast<std::size_t>(d.member_len));
+  const std::uint32_t base_id = plain ? id : intern_word(run.words, base);
+  if (note_local(sy, base_id, base, line, find, ctx) == 1 && !d.after_scope) {
+    note_local(sy, base_id, base, line, take_type, ctx);
+    note_local(sy, id, name, line, note, ctx);
   } else {
-    const auto global = sy.globals_root.find(base);
-    if (global != sy.globals_root.end()) d.decl_type = global->second.type;
-    if (plain && global != sy.globals_root.end())
-      note_found_var(global->second, line, ctx);
-    else
-      note_var(sy.globals_root, name, line, note, ctx);
+    note_global(sy, base_id, base, line, take_type, ctx);
+    note_global(sy, id, name, line, note, ctx);
     d.global_use = 1;
-    note_var(sy.cur_func->globals_used, name, line, note, ctx);
+    note_used(sy, id, name, line, ctx);
     d.global_use = 0;
   }
   d.decl_type = saved;
 }
 
-}  // namespace
-
-void record_identifier(run_state& run, std::string_view name, int line,
-                       int brace_depth, record_kind kind) {
+void record_identifier(run_state& run, std::string_view name, std::uint32_t id,
+                       int line, int brace_depth, record_kind kind) {
   symbol_tables& sy = run.syms;
   decl_state& d = run.decl;
   const record_context ctx = run.ctx();
   switch (kind) {
     case definition: {
-      func_rec* f = find_func(sy, name, true, ctx);
-      sy.cur_func = f;
+      func_rec* f = find_func_cached(sy, id, name, ctx);
+      sy.set_cur_func(f);
       f->line = line;
       f->module = ctx.cur_module;
       break;
     }
     case declaration: {
-      func_rec* f = find_func(sy, name, true, ctx);
-      sy.cur_func = f;
+      func_rec* f = find_func_cached(sy, id, name, ctx);
+      sy.set_cur_func(f);
       if (f->users.empty() || f->users.back().line != line)
         f->users.push_back({line, ctx.cur_module});
       if (f->line == 0) f->line = -1;
@@ -143,7 +134,7 @@ void record_identifier(run_state& run, std::string_view name, int line,
     }
     case call: {
       add_call(*sy.cur_func, name, ctx.cur_module);
-      func_rec* callee = find_func(sy, name, true, ctx);
+      func_rec* callee = find_func_cached(sy, id, name, ctx);
       if (callee->users.empty() || callee->users.back().line != line ||
           callee->users.back().module != ctx.cur_module)
         callee->users.push_back({line, ctx.cur_module});
@@ -156,15 +147,23 @@ void record_identifier(run_state& run, std::string_view name, int line,
     case variable:
       if (brace_depth == 0 && d.in_brackets == 0) {
         note_var(sy.params_root, name, line, note, ctx);
-        note_var(sy.cur_func->locals, name, line, note, ctx);
+        note_local(sy, id, name, line, note, ctx);
       } else if (d.in_init == 0 && d.in_braces == 0 && d.in_brackets == 0 &&
                  d.decl_type != 0) {
-        note_var(sy.cur_func->locals, name, line, note, ctx);
+        note_local(sy, id, name, line, note, ctx);
       } else {
-        file_use(run, name, line);
+        file_use(run, name, id, line);
       }
       break;
   }
+}
+
+}  // namespace
+
+void record_identifier(run_state& run, std::string_view name, int line,
+                       int brace_depth, record_kind kind) {
+  record_identifier(run, name, intern_word(run.words, name), line, brace_depth,
+                    kind);
 }
 
 void classify_identifier(run_state& run, scan_state& st) {
@@ -177,7 +176,7 @@ void classify_identifier(run_state& run, scan_state& st) {
 
   if (s[t] == '(') {
     if (st.in_function) {
-      record_identifier(run, name, st.line_no, st.brace_depth, call);
+      record_identifier(run, name, st.ident_id, st.line_no, st.brace_depth, call);
       return;
     }
     // Outside a function: read ahead to the first ')' (not the matching
@@ -198,7 +197,8 @@ void classify_identifier(run_state& run, scan_state& st) {
       while (is_blank(*after)) ++after;
       const char c = *after;
       if (c == ',' || c == ';' || d.in_directive) {
-        record_identifier(run, name, st.line_no, st.brace_depth, declaration);
+        record_identifier(run, name, st.ident_id, st.line_no, st.brace_depth,
+                          declaration);
         // The scanner goes on from the character just before c: the ')'
         // itself, or the last blank before c, in the line holding the ')'.
         const std::size_t before =
@@ -214,7 +214,8 @@ void classify_identifier(run_state& run, scan_state& st) {
       }
       // Otherwise the lines read ahead are given back: they are scanned next.
       if (c == '\n' || c == '/') {
-        record_identifier(run, name, st.line_no, st.brace_depth, definition);
+        record_identifier(run, name, st.ident_id, st.line_no, st.brace_depth,
+                          definition);
         st.in_function = 1;
         d.in_param_list = 1;
         d.decl_type = 0;
@@ -223,9 +224,10 @@ void classify_identifier(run_state& run, scan_state& st) {
     }
   }
   if (st.in_function)
-    record_identifier(run, name, st.line_no, st.brace_depth, variable);
+    record_identifier(run, name, st.ident_id, st.line_no, st.brace_depth,
+                      variable);
   else
-    note_var(run.syms.globals_root, name, st.line_no, note, run.ctx());
+    note_global(run.syms, st.ident_id, name, st.line_no, note, run.ctx());
 }
 
 }  // namespace vintra

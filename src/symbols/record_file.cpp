@@ -65,6 +65,7 @@ void write_function_record(run_state& run) {
     write_var_tree(w, f->globals_used, true);
   }
   w.put('\n');
+  run.syms.body_emptied();
   std::fwrite(text.data(), 1, text.size(), run.record_file);
   run.record_end += static_cast<long>(text.size());
 }

@@ -65,6 +65,67 @@ void note_found_var(var_rec& v, int line, const record_context& ctx) {
   }
 }
 
+func_rec* find_func_cached(symbol_tables& syms, std::uint32_t id,
+                           std::string_view name, const record_context& ctx) {
+  // Every record of functions_root is made here.
+  name_cache& c = syms.cache(id);
+  if (c.func == nullptr) c.func = find_func(syms, name, true, ctx);
+  return c.func;
+}
+
+namespace {
+
+// note_var for a tree whose record of the name is cached in rec; known_absent
+// says that an empty rec means the tree lacks the name.
+template <typename Tree>
+int note_cached(Tree& tree, var_rec*& rec, bool known_absent,
+                std::string_view name, int line, note_mode mode,
+                const record_context& ctx) {
+  if (rec == nullptr && !known_absent) {
+    auto it = tree.find(name);
+    if (it != tree.end()) rec = &it->second;
+  }
+  decl_state& d = ctx.decl;
+  if (rec == nullptr) {
+    if (mode == note) {
+      var_rec& v = tree[std::string(name)];
+      v.type = new_var_type(d);
+      v.lines.push_back({line, ctx.cur_module});
+      rec = &v;
+    }
+    return 0;
+  }
+  if (mode == take_type)
+    d.decl_type = rec->type;
+  else if (mode == note)
+    note_found_var(*rec, line, ctx);
+  return 1;
+}
+
+}  // namespace
+
+int note_global(symbol_tables& syms, std::uint32_t id, std::string_view name,
+                int line, note_mode mode, const record_context& ctx) {
+  // Every record of globals_root is made here, so a name without a cached
+  // record is not in the tree.
+  name_cache& c = syms.cache(id);
+  return note_cached(syms.globals_root, c.global, true, name, line, mode, ctx);
+}
+
+int note_local(symbol_tables& syms, std::uint32_t id, std::string_view name,
+               int line, note_mode mode, const record_context& ctx) {
+  name_cache& c = syms.body_cache(id);
+  return note_cached(syms.cur_func->locals, c.local, syms.locals_complete, name,
+                     line, mode, ctx);
+}
+
+int note_used(symbol_tables& syms, std::uint32_t id, std::string_view name,
+              int line, const record_context& ctx) {
+  name_cache& c = syms.body_cache(id);
+  return note_cached(syms.cur_func->globals_used, c.used, syms.used_complete,
+                     name, line, note, ctx);
+}
+
 template int note_var<var_tree>(var_tree&, std::string_view, int, note_mode,
                                 const record_context&);
 template int note_var<global_tree>(global_tree&, std::string_view, int,

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 #include "reswords/word_tree.h"
@@ -115,11 +116,67 @@ using func_tree =
 using global_tree =
     std::unordered_map<std::string, var_rec, string_hash, std::equal_to<>>;
 
+// What the tables know of one name, kept under the name's id in the word
+// memo, so that filing an identifier needs no look-up of its text. The
+// records never move: their trees are node-based and only the per-body trees
+// are ever emptied. The scan makes every record of functions_root and
+// globals_root through these caches, so an empty pointer means that the
+// tree has no such record.
+struct name_cache {
+  func_rec* func = nullptr;    // in functions_root
+  var_rec* global = nullptr;   // in globals_root
+  // In cur_func's locals and globals_used: valid only while body_epoch is
+  // the tables' body_epoch, and then an empty pointer means "not there"
+  // when that tree was empty as the epoch began (see symbol_tables).
+  var_rec* local = nullptr;
+  var_rec* used = nullptr;
+  std::uint32_t body_epoch = 0;
+  // As a type word: its index (> 0, for good) or 0 while type_seen is the
+  // type table's size.
+  int type_index = 0;
+  int type_seen = -1;
+};
+
 struct symbol_tables {
   func_tree functions_root;
   global_tree globals_root;
   var_tree params_root;
   func_rec* cur_func = nullptr;
+
+  std::vector<name_cache> name_caches;  // by id
+  // Changes whenever cur_func changes or its per-body trees are emptied.
+  // A tree that was empty when the epoch began gains records only through
+  // the caches, so a name without a cached record is not in it. A body that
+  // never closed leaves its trees filled when cur_func comes back to it;
+  // then a name must be looked up in the tree itself.
+  std::uint32_t body_epoch = 1;
+  bool locals_complete = true;
+  bool used_complete = true;
+
+  name_cache& cache(std::uint32_t id) {
+    if (id >= name_caches.size()) name_caches.resize(id + 1);
+    return name_caches[id];
+  }
+  /// The cache of a name with its per-body part brought up to date.
+  name_cache& body_cache(std::uint32_t id) {
+    name_cache& c = cache(id);
+    if (c.body_epoch != body_epoch) {
+      c.body_epoch = body_epoch;
+      c.local = c.used = nullptr;
+    }
+    return c;
+  }
+  void set_cur_func(func_rec* f) {
+    cur_func = f;
+    ++body_epoch;
+    locals_complete = f->locals.empty();
+    used_complete = f->globals_used.empty();
+  }
+  /// After cur_func's per-body trees were written and emptied.
+  void body_emptied() {
+    ++body_epoch;
+    locals_complete = used_complete = true;
+  }
 };
 
 enum note_mode { find = 0, note = 1, take_type = 2 };
@@ -142,6 +199,19 @@ int note_var(Tree& tree, std::string_view name, int line, note_mode mode,
 
 /// What note_var in mode note does to a record that its tree already holds.
 void note_found_var(var_rec& v, int line, const record_context& ctx);
+
+/// find_func with insert, through the name's cache.
+func_rec* find_func_cached(symbol_tables& syms, std::uint32_t id,
+                           std::string_view name, const record_context& ctx);
+
+/// note_var on globals_root, on cur_func's locals and on its globals_used,
+/// through the name's cache.
+int note_global(symbol_tables& syms, std::uint32_t id, std::string_view name,
+                int line, note_mode mode, const record_context& ctx);
+int note_local(symbol_tables& syms, std::uint32_t id, std::string_view name,
+               int line, note_mode mode, const record_context& ctx);
+int note_used(symbol_tables& syms, std::uint32_t id, std::string_view name,
+              int line, const record_context& ctx);
 
 /// Names of a hash-table tree in ascending byte order.
 std::vector<const func_rec*> sorted_functions(const func_tree& tree);

@@ -107,5 +107,21 @@ TEST(RecordFile, BodyThatNeverClosesLeavesItsParameters) {
   EXPECT_EQ(dump_vars(f.globals_used), "x[0]3");
 }
 
+TEST(RecordFile, BodyDefinedAgainAfterOneThatNeverClosed) {
+  // f's first body never closes; between its two definitions cur_func moves
+  // to g, whose block takes f's parameter. The second body goes on with the
+  // records the first one left: a keeps its type and gains lines, x stays
+  // one global use.
+  scan_run s;
+  s.scan("int f(int a)\n{\n  x = a;\n", "A.C");
+  s.scan("int g(void)\n{\n}\nint f(a)\n{\n  x = a + 1;\n}\n", "B.C");
+  EXPECT_EQ(s.record_bytes(),
+            "\n a 1\n\t\n"
+            "\n a 0\n a 1 1 3 4 6\n\v x 0 3 6\n\n");
+  const func_rec& f = function(s, "f");
+  EXPECT_EQ(f.record_pos, 8);
+  EXPECT_TRUE(f.locals.empty());
+}
+
 }  // namespace
 }  // namespace vintra
