@@ -100,6 +100,7 @@ int run_report(int argc, const char* const* argv, run_state& run) {
     scan_file_spec(run, argv[arg_index], module_number, files_read);
   std::fputs("\f\n", run.out);
   check_record_file(run);
+  run.syms.scan_done = true;
 
   if (!files_read) return 0;
   if (run.opts.learn_mode) {

@@ -80,7 +80,7 @@ void print_function_summary(run_state& run, int line_width) {
   std::fputs("    Module       :   Origin   :  Function\n", out);
   print_rule(out, line_width, '-');
   std::string text;
-  for (const func_rec* f : sorted_functions(run.syms.functions_root)) {
+  for (const func_rec* f : functions_by_name(run.syms)) {
     // "{%-12s}   :    %-5d   :   %s()  [%s]\n", or [NONE] for the line.
     text.push_back('{');
     append_left(text, run.modules.name(f->module), 12);

@@ -146,7 +146,7 @@ void print_verbose_section(run_state& run, int line_width) {
   std::FILE* out = run.out;
   print_section_title(out, run.print_date, 2, line_width);
   std::string text;  // one entry's text, reused
-  for (const func_rec* f : sorted_functions(run.syms.functions_root)) {
+  for (const func_rec* f : functions_by_name(run.syms)) {
     if (f->line <= 0 && run.opts.list_undefined != 1) continue;
     std::fprintf(out, "%s()  [%s] : {%s} : %d\n", f->name.c_str(),
                  run.types.type_names[static_cast<std::size_t>(f->type)].c_str(),

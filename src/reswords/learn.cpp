@@ -80,7 +80,7 @@ void learn_words(run_state& run, const key_reader& read_key,
       "To quit, press 'q'.\n"
       "To skip the word, press any other key.\n\n",
       run.out);
-  for (const func_rec* f : sorted_functions(run.syms.functions_root))
+  for (const func_rec* f : functions_by_name(run.syms))
     offer_word(run, f->name, file, read_key);
   for (const auto& [name, v] : sorted_globals(run.syms.globals_root))
     offer_word(run, *name, file, read_key);

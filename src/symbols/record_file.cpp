@@ -12,7 +12,7 @@ namespace {
 struct block_writer {
   std::string& text;
   void put(char c) { text.push_back(c); }
-  void name_and_number(const std::string& name, long n) {
+  void name_and_number(std::string_view name, long n) {
     text.push_back(' ');
     text.append(name);
     number(n);

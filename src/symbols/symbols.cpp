@@ -29,6 +29,11 @@ int new_var_type(const decl_state& d) {
   return kTypeUnknown;
 }
 
+var_rec& add_record(var_tree& tree, std::string_view name) { return tree[name]; }
+var_rec& add_record(global_tree& tree, std::string_view name) {
+  return tree[std::string(name)];
+}
+
 }  // namespace
 
 template <typename Tree>
@@ -38,7 +43,7 @@ int note_var(Tree& tree, std::string_view name, int line, note_mode mode,
   auto it = tree.find(name);
   if (it == tree.end()) {
     if (mode == note) {
-      var_rec& v = tree[std::string(name)];
+      var_rec& v = add_record(tree, name);
       v.type = new_var_type(d);
       v.lines.push_back({line, ctx.cur_module});
     }
@@ -88,7 +93,7 @@ int note_cached(Tree& tree, var_rec*& rec, bool known_absent,
   decl_state& d = ctx.decl;
   if (rec == nullptr) {
     if (mode == note) {
-      var_rec& v = tree[std::string(name)];
+      var_rec& v = add_record(tree, name);
       v.type = new_var_type(d);
       v.lines.push_back({line, ctx.cur_module});
       rec = &v;
@@ -166,6 +171,12 @@ std::vector<const func_rec*> sorted_functions(const func_tree& tree) {
   out.reserve(keyed.size());
   for (const auto& k : keyed) out.push_back(k.second);
   return out;
+}
+
+const std::vector<const func_rec*>& functions_by_name(symbol_tables& syms) {
+  if (!syms.scan_done || syms.functions_in_order.size() != syms.functions_root.size())
+    syms.functions_in_order = sorted_functions(syms.functions_root);
+  return syms.functions_in_order;
 }
 
 std::vector<std::pair<const std::string*, const var_rec*>> sorted_globals(

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "reswords/word_tree.h"
@@ -87,10 +89,81 @@ struct recycling_allocator {
   }
 };
 
-// std::string's ordering is memcmp's: unsigned bytes, a prefix first.
-using var_tree =
-    std::map<std::string, var_rec, std::less<>,
-             recycling_allocator<std::pair<const std::string, var_rec>>>;
+// Copies of names, kept in blocks that never move, so that a string_view of
+// a copy stays valid until the arena is emptied. Emptying gives every block
+// back: a per-body tree is emptied once per body, which costs one block, not
+// one allocation per long name.
+class name_arena {
+ public:
+  std::string_view copy(std::string_view name) {
+    if (name.size() > room_) {
+      const std::size_t size = name.size() > kBlock ? name.size() : kBlock;
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+      next_ = blocks_.back().get();
+      room_ = size;
+    }
+    char* at = next_;
+    if (!name.empty()) std::memcpy(at, name.data(), name.size());
+    next_ += name.size();
+    room_ -= name.size();
+    return {at, name.size()};
+  }
+  void clear() {
+    blocks_.clear();
+    next_ = nullptr;
+    room_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 2048;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;
+  std::size_t room_ = 0;
+};
+
+// A per-body tree: records in ascending order of their names (a string_view
+// compares as memcmp does: unsigned bytes, a prefix first), the names kept in
+// the tree's own arena. Records never move while they are in the tree.
+class var_tree {
+ public:
+  using map_type =
+      std::map<std::string_view, var_rec, std::less<>,
+               recycling_allocator<std::pair<const std::string_view, var_rec>>>;
+  using iterator = map_type::iterator;
+  using const_iterator = map_type::const_iterator;
+
+  iterator begin() { return map_.begin(); }
+  iterator end() { return map_.end(); }
+  const_iterator begin() const { return map_.begin(); }
+  const_iterator end() const { return map_.end(); }
+  iterator find(std::string_view name) { return map_.find(name); }
+  const_iterator find(std::string_view name) const { return map_.find(name); }
+  bool empty() const { return map_.empty(); }
+  std::size_t size() const { return map_.size(); }
+  const var_rec& at(std::string_view name) const {
+    const auto it = map_.find(name);
+    if (it == map_.end()) throw std::out_of_range("var_tree::at");
+    return it->second;
+  }
+  /// The record of the name, added empty when missing.
+  var_rec& operator[](std::string_view name) {
+    auto it = map_.lower_bound(name);
+    if (it == map_.end() || it->first != name) {
+      it = map_.emplace_hint(it, names_.copy(name), var_rec{});
+      // Most per-body names occur on a few lines: one allocation for them.
+      it->second.lines.reserve(4);
+    }
+    return it->second;
+  }
+  void clear() {
+    map_.clear();
+    names_.clear();
+  }
+
+ private:
+  map_type map_;
+  name_arena names_;
+};
 
 struct call_ref {
   std::string name;
@@ -144,6 +217,10 @@ struct symbol_tables {
   func_rec* cur_func = nullptr;
 
   std::vector<name_cache> name_caches;  // by id
+  // Set when the scan is over and the function tree can no longer change:
+  // its name order is then worked out once for every section.
+  bool scan_done = false;
+  std::vector<const func_rec*> functions_in_order;
   // Changes whenever cur_func changes or its per-body trees are emptied.
   // A tree that was empty when the epoch began gains records only through
   // the caches, so a name without a cached record is not in it. A body that
@@ -212,6 +289,9 @@ int note_local(symbol_tables& syms, std::uint32_t id, std::string_view name,
                int line, note_mode mode, const record_context& ctx);
 int note_used(symbol_tables& syms, std::uint32_t id, std::string_view name,
               int line, const record_context& ctx);
+
+/// The functions in ascending name order; after the scan, sorted once.
+const std::vector<const func_rec*>& functions_by_name(symbol_tables& syms);
 
 /// Names of a hash-table tree in ascending byte order.
 std::vector<const func_rec*> sorted_functions(const func_tree& tree);

@@ -118,7 +118,7 @@ inline std::string dump_vars(const var_tree& tree) {
   std::string s;
   for (const auto& [name, v] : tree) {
     if (!s.empty()) s += ' ';
-    s += name + "[" + std::to_string(v.type) + "]" + dump_lines(v.lines);
+    s += std::string(name) + "[" + std::to_string(v.type) + "]" + dump_lines(v.lines);
   }
   return s;
 }
