@@ -12,26 +12,35 @@ namespace {
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// Appends a call_ref for the name unless the caller's calls list holds it.
-// A long list is searched through the set of its names beside it, so a body
+// Appends a call_ref for the callee to cur_func's calls list unless the list
+// holds its name. A list begun in this body epoch is searched through the
+// names' caches. Otherwise (cur_func came back to a body that never closed)
+// a long list is searched through the set of its names beside it, so a body
 // calling thousands of functions is not searched end to end for each call;
 // the set is rebuilt whenever it does not match the list (the list is
 // emptied when the body's block is written).
-void add_call(func_rec& caller, std::string_view name, int module) {
-  constexpr std::size_t kIndexFrom = 16;
-  std::vector<call_ref>& calls = caller.calls;
-  if (calls.size() < kIndexFrom) {
-    for (const call_ref& c : calls)
-      if (c.name == name) return;
-  } else {
-    auto& names = caller.call_names;
-    if (names.size() != calls.size()) {
-      names.clear();
-      for (const call_ref& c : calls) names.insert(c.name);
+void add_call(symbol_tables& sy, const func_rec& callee, std::uint32_t id,
+              int module) {
+  std::vector<call_ref>& calls = sy.cur_func->calls;
+  const std::string_view name = callee.name;
+  name_cache& c = sy.cache(id);
+  if (c.call_epoch == sy.body_epoch) return;
+  c.call_epoch = sy.body_epoch;
+  if (!sy.calls_complete) {
+    constexpr std::size_t kIndexFrom = 16;
+    if (calls.size() < kIndexFrom) {
+      for (const call_ref& r : calls)
+        if (r.name == name) return;
+    } else {
+      auto& names = sy.cur_func->call_names;
+      if (names.size() != calls.size()) {
+        names.clear();
+        for (const call_ref& r : calls) names.emplace(r.name);
+      }
+      if (!names.emplace(name).second) return;
     }
-    if (!names.insert(std::string(name)).second) return;
   }
-  calls.push_back({std::string(name), module});
+  calls.push_back({name, module});
 }
 
 // The position of the first ')' at or after pos in the current line, whose
@@ -133,8 +142,8 @@ void record_identifier(run_state& run, std::string_view name, std::uint32_t id,
       break;
     }
     case call: {
-      add_call(*sy.cur_func, name, ctx.cur_module);
       func_rec* callee = find_func_cached(sy, id, name, ctx);
+      add_call(sy, *callee, id, ctx.cur_module);
       if (callee->users.empty() || callee->users.back().line != line ||
           callee->users.back().module != ctx.cur_module)
         callee->users.push_back({line, ctx.cur_module});

@@ -28,14 +28,15 @@ struct block_writer {
 };
 
 void write_var_tree(block_writer& w, var_tree& tree, bool with_lines) {
-  for (const auto& [name, v] : tree) {
-    w.name_and_number(name, v.type);
+  for (std::uint32_t i : tree.order()) {
+    const var_tree::record& r = tree.rec(i);
+    w.name_and_number(r.name, r.type);
     if (with_lines) {
-      for (const line_ref& r : v.lines) w.number(r.line);
+      tree.for_each_line(i, [&w](const line_ref& ref) { w.number(ref.line); });
       w.put('\n');
     }
   }
-  tree.clear();
+  tree.reset();
 }
 
 }  // namespace
@@ -47,7 +48,6 @@ void write_function_record(run_state& run) {
   f->record_pos = run.record_end;
   for (const call_ref& c : f->calls) w.name_and_number(c.name, c.module);
   f->calls.clear();
-  f->calls.shrink_to_fit();
   f->call_names = {};
   w.put('\n');
   if (run.syms.params_root.empty()) {

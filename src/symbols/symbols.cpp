@@ -29,12 +29,45 @@ int new_var_type(const decl_state& d) {
   return kTypeUnknown;
 }
 
-var_rec& add_record(var_tree& tree, std::string_view name) { return tree[name]; }
-var_rec& add_record(global_tree& tree, std::string_view name) {
-  return tree[std::string(name)];
+// The type rule of note_found_var: only when a line was added.
+void update_noted_type(int& type, const decl_state& d) {
+  if (d.in_init == 0 && d.in_brackets == 0 && d.decl_type != 0) {
+    if (type == 0)
+      type = d.decl_type;
+    else if (d.member_len != 0)
+      type = d.decl_type;
+  }
+}
+
+// What note_var does with record i of a per-body tree (npos: none).
+int note_body_record(var_tree& tree, std::uint32_t& i, std::string_view name,
+                     int line, note_mode mode, const record_context& ctx) {
+  decl_state& d = ctx.decl;
+  if (i == var_tree::npos) {
+    if (mode == note)
+      i = tree.add(name, new_var_type(d), {line, ctx.cur_module});
+    return 0;
+  }
+  var_tree::record& r = tree.rec(i);
+  if (mode == take_type) {
+    d.decl_type = r.type;
+  } else if (mode == note) {
+    const line_ref& newest = tree.newest_line(i);
+    if (newest.line == line && newest.module == ctx.cur_module) return 1;
+    tree.add_line(i, {line, ctx.cur_module});
+    update_noted_type(r.type, d);
+  }
+  return 1;
 }
 
 }  // namespace
+
+template <>
+int note_var<var_tree>(var_tree& tree, std::string_view name, int line,
+                       note_mode mode, const record_context& ctx) {
+  std::uint32_t i = tree.find(name);
+  return note_body_record(tree, i, name, line, mode, ctx);
+}
 
 template <typename Tree>
 int note_var(Tree& tree, std::string_view name, int line, note_mode mode,
@@ -43,7 +76,7 @@ int note_var(Tree& tree, std::string_view name, int line, note_mode mode,
   auto it = tree.find(name);
   if (it == tree.end()) {
     if (mode == note) {
-      var_rec& v = add_record(tree, name);
+      var_rec& v = tree[std::string(name)];
       v.type = new_var_type(d);
       v.lines.push_back({line, ctx.cur_module});
     }
@@ -58,16 +91,10 @@ int note_var(Tree& tree, std::string_view name, int line, note_mode mode,
 }
 
 void note_found_var(var_rec& v, int line, const record_context& ctx) {
-  const decl_state& d = ctx.decl;
   const line_ref& newest = v.lines.back();
   if (newest.line == line && newest.module == ctx.cur_module) return;
   v.lines.push_back({line, ctx.cur_module});
-  if (d.in_init == 0 && d.in_brackets == 0 && d.decl_type != 0) {
-    if (v.type == 0)
-      v.type = d.decl_type;
-    else if (d.member_len != 0)
-      v.type = d.decl_type;
-  }
+  update_noted_type(v.type, ctx.decl);
 }
 
 func_rec* find_func_cached(symbol_tables& syms, std::uint32_t id,
@@ -78,61 +105,56 @@ func_rec* find_func_cached(symbol_tables& syms, std::uint32_t id,
   return c.func;
 }
 
-namespace {
-
-// note_var for a tree whose record of the name is cached in rec; known_absent
-// says that an empty rec means the tree lacks the name.
-template <typename Tree>
-int note_cached(Tree& tree, var_rec*& rec, bool known_absent,
-                std::string_view name, int line, note_mode mode,
-                const record_context& ctx) {
-  if (rec == nullptr && !known_absent) {
-    auto it = tree.find(name);
-    if (it != tree.end()) rec = &it->second;
-  }
-  decl_state& d = ctx.decl;
-  if (rec == nullptr) {
-    if (mode == note) {
-      var_rec& v = add_record(tree, name);
-      v.type = new_var_type(d);
-      v.lines.push_back({line, ctx.cur_module});
-      rec = &v;
-    }
-    return 0;
-  }
-  if (mode == take_type)
-    d.decl_type = rec->type;
-  else if (mode == note)
-    note_found_var(*rec, line, ctx);
-  return 1;
-}
-
-}  // namespace
-
 int note_global(symbol_tables& syms, std::uint32_t id, std::string_view name,
                 int line, note_mode mode, const record_context& ctx) {
   // Every record of globals_root is made here, so a name without a cached
   // record is not in the tree.
   name_cache& c = syms.cache(id);
-  return note_cached(syms.globals_root, c.global, true, name, line, mode, ctx);
+  decl_state& d = ctx.decl;
+  if (c.global == nullptr) {
+    if (mode == note) {
+      var_rec& v = syms.globals_root[std::string(name)];
+      v.type = new_var_type(d);
+      v.lines.push_back({line, ctx.cur_module});
+      c.global = &v;
+    }
+    return 0;
+  }
+  if (mode == take_type)
+    d.decl_type = c.global->type;
+  else if (mode == note)
+    note_found_var(*c.global, line, ctx);
+  return 1;
 }
+
+namespace {
+
+// note_var on a per-body tree through a cached record index; complete says
+// that the tree was empty when the cache's epoch began, so a name without a
+// cached index is not in it.
+int note_body_cached(var_tree& tree, std::uint32_t& cached, bool complete,
+                     std::string_view name, int line, note_mode mode,
+                     const record_context& ctx) {
+  if (cached == var_tree::npos && !complete) cached = tree.find(name);
+  return note_body_record(tree, cached, name, line, mode, ctx);
+}
+
+}  // namespace
 
 int note_local(symbol_tables& syms, std::uint32_t id, std::string_view name,
                int line, note_mode mode, const record_context& ctx) {
   name_cache& c = syms.body_cache(id);
-  return note_cached(syms.cur_func->locals, c.local, syms.locals_complete, name,
-                     line, mode, ctx);
+  return note_body_cached(syms.cur_func->locals, c.local, syms.locals_complete,
+                          name, line, mode, ctx);
 }
 
 int note_used(symbol_tables& syms, std::uint32_t id, std::string_view name,
               int line, const record_context& ctx) {
   name_cache& c = syms.body_cache(id);
-  return note_cached(syms.cur_func->globals_used, c.used, syms.used_complete,
-                     name, line, note, ctx);
+  return note_body_cached(syms.cur_func->globals_used, c.used,
+                          syms.used_complete, name, line, note, ctx);
 }
 
-template int note_var<var_tree>(var_tree&, std::string_view, int, note_mode,
-                                const record_context&);
 template int note_var<global_tree>(global_tree&, std::string_view, int,
                                    note_mode, const record_context&);
 
@@ -192,6 +214,101 @@ std::vector<std::pair<const std::string*, const var_rec*>> sorted_globals(
   out.reserve(keyed.size());
   for (const auto& k : keyed) out.push_back(k.second);
   return out;
+}
+
+std::uint32_t var_tree::add(std::string_view name, int type, line_ref first) {
+  const auto cell = static_cast<std::uint32_t>(cells_.size());
+  cells_.push_back({first, npos});
+  records_.push_back({names_.copy(name), type, cell, cell});
+  return static_cast<std::uint32_t>(records_.size() - 1);
+}
+
+void var_tree::add_line(std::uint32_t i, line_ref r) {
+  const auto cell = static_cast<std::uint32_t>(cells_.size());
+  cells_.push_back({r, npos});
+  cells_[records_[i].newest].next = cell;
+  records_[i].newest = cell;
+}
+
+namespace {
+constexpr std::size_t kLinearFind = 8;  // records searched one by one
+}
+
+// Adds the records made since the last call to the index, which is kept at
+// most half full.
+void var_tree::index_records() const {
+  if ((records_.size() + 1) * 2 > index_.size()) {
+    std::size_t size = 64;
+    while (size < (records_.size() + 1) * 4) size *= 2;
+    index_.assign(size, 0);
+    indexed_ = 0;
+  }
+  const std::size_t mask = index_.size() - 1;
+  for (; indexed_ < records_.size(); ++indexed_) {
+    std::size_t slot = hash_text(records_[indexed_].name) & mask;
+    while (index_[slot] != 0) slot = (slot + 1) & mask;
+    index_[slot] = static_cast<std::uint32_t>(indexed_ + 1);
+  }
+}
+
+std::uint32_t var_tree::find(std::string_view name) const {
+  if (records_.size() <= kLinearFind) {
+    for (std::size_t i = 0; i < records_.size(); ++i)
+      if (records_[i].name == name) return static_cast<std::uint32_t>(i);
+    return npos;
+  }
+  index_records();
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t slot = hash_text(name) & mask; index_[slot] != 0;
+       slot = (slot + 1) & mask) {
+    const std::uint32_t i = index_[slot] - 1;
+    if (records_[i].name == name) return i;
+  }
+  return npos;
+}
+
+const std::vector<std::uint32_t>& var_tree::order() const {
+  keyed_.clear();
+  for (std::size_t i = 0; i < records_.size(); ++i)
+    keyed_.emplace_back(order_key(records_[i].name), static_cast<std::uint32_t>(i));
+  std::sort(keyed_.begin(), keyed_.end(), [this](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return records_[a.second].name < records_[b.second].name;
+  });
+  order_.clear();
+  for (const auto& k : keyed_) order_.push_back(k.second);
+  return order_;
+}
+
+var_rec var_tree::copy_of(std::uint32_t i) const {
+  var_rec v;
+  v.type = records_[i].type;
+  for_each_line(i, [&v](const line_ref& r) { v.lines.push_back(r); });
+  return v;
+}
+
+std::vector<std::pair<std::string_view, var_rec>> var_tree::sorted_records()
+    const {
+  std::vector<std::pair<std::string_view, var_rec>> out;
+  for (std::uint32_t i : order())
+    out.emplace_back(records_[i].name, copy_of(i));
+  return out;
+}
+
+var_rec var_tree::at(std::string_view name) const {
+  const std::uint32_t i = find(name);
+  if (i == npos) throw std::out_of_range("var_tree::at");
+  return copy_of(i);
+}
+
+void var_tree::clear() { *this = var_tree(); }
+
+void var_tree::reset() {
+  records_.clear();
+  cells_.clear();
+  names_.reset();
+  index_.clear();
+  indexed_ = 0;
 }
 
 }  // namespace vintra

@@ -4,19 +4,18 @@
 // The long-lived trees (functions, globals) are hash tables: the report walks
 // them in name order by sorting their names once, which is the in-order walk
 // of a search tree ordered by unsigned byte comparison. The per-body trees are
-// ordered maps with the same order. Line lists are vectors kept oldest first,
-// so "the newest cell" is the last element.
+// flat tables put in the same order when they are written. Line lists are
+// kept oldest first, so "the newest cell" is the last one.
 #pragma once
 
-#include <map>
-#include <stdexcept>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "reswords/word_tree.h"
@@ -34,139 +33,115 @@ struct var_rec {
   std::vector<line_ref> lines;  // oldest first; never empty
 };
 
-// Allocates single objects of T from a free list that only grows: the
-// per-body trees are filled and emptied once per function body, so after the
-// largest body so far their nodes cost no trip to the heap. Larger requests
-// go to the heap as usual. Single-threaded, like the program.
-template <typename T>
-struct recycling_allocator {
-  using value_type = T;
-  recycling_allocator() = default;
-  template <typename U>
-  recycling_allocator(const recycling_allocator<U>&) {}
-  T* allocate(std::size_t n) {
-    if (n == 1 && free_list() != nullptr) {
-      free_cell* cell = free_list();
-      free_list() = cell->next;
-      return reinterpret_cast<T*>(cell);
-    }
-    return std::allocator<T>().allocate(n);
-  }
-  void deallocate(T* p, std::size_t n) {
-    if (n != 1) {
-      std::allocator<T>().deallocate(p, n);
-      return;
-    }
-    free_cell* cell = reinterpret_cast<free_cell*>(p);
-    cell->next = free_list();
-    free_list() = cell;
-  }
-  template <typename U>
-  bool operator==(const recycling_allocator<U>&) const {
-    return true;
-  }
-
- private:
-  struct free_cell {
-    free_cell* next;
-  };
-  static_assert(sizeof(T) >= sizeof(free_cell) &&
-                alignof(T) >= alignof(free_cell));
-  // The cells are given back to the heap when the program ends.
-  struct free_cells {
-    free_cell* head = nullptr;
-    ~free_cells() {
-      while (head != nullptr) {
-        free_cell* next = head->next;
-        std::allocator<T>().deallocate(reinterpret_cast<T*>(head), 1);
-        head = next;
-      }
-    }
-  };
-  static free_cell*& free_list() {
-    static free_cells cells;
-    return cells.head;
-  }
-};
-
 // Copies of names, kept in blocks that never move, so that a string_view of
-// a copy stays valid until the arena is emptied. Emptying gives every block
-// back: a per-body tree is emptied once per body, which costs one block, not
-// one allocation per long name.
+// a copy stays valid until the arena is emptied. reset() keeps the blocks
+// for the next names: a per-body tree is emptied once per body, and its
+// names then cost no allocation at all.
 class name_arena {
  public:
   std::string_view copy(std::string_view name) {
-    if (name.size() > room_) {
-      const std::size_t size = name.size() > kBlock ? name.size() : kBlock;
-      blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-      next_ = blocks_.back().get();
-      room_ = size;
-    }
+    if (name.size() > room_) next_block(name.size());
     char* at = next_;
     if (!name.empty()) std::memcpy(at, name.data(), name.size());
     next_ += name.size();
     room_ -= name.size();
     return {at, name.size()};
   }
-  void clear() {
-    blocks_.clear();
+  /// Forgets every copy; the blocks stay for reuse.
+  void reset() {
+    used_ = 0;
     next_ = nullptr;
     room_ = 0;
   }
 
  private:
   static constexpr std::size_t kBlock = 2048;
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  struct block {
+    std::unique_ptr<char[]> text;
+    std::size_t size;
+  };
+  void next_block(std::size_t need) {
+    while (used_ < blocks_.size() && blocks_[used_].size < need) ++used_;
+    if (used_ == blocks_.size()) {
+      const std::size_t size = need > kBlock ? need : kBlock;
+      blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), size});
+    }
+    next_ = blocks_[used_].text.get();
+    room_ = blocks_[used_].size;
+    ++used_;
+  }
+  std::vector<block> blocks_;
+  std::size_t used_ = 0;  // blocks taken since the last reset
   char* next_ = nullptr;
   std::size_t room_ = 0;
 };
 
-// A per-body tree: records in ascending order of their names (a string_view
-// compares as memcmp does: unsigned bytes, a prefix first), the names kept in
-// the tree's own arena. Records never move while they are in the tree.
+// A per-body tree: the parameters, locals or globals used of one body. The
+// records are kept in the order they were made, with their line references
+// in one pool of cells, so a body costs a few allocations, not some per
+// name; they are put in ascending name order (unsigned bytes, a prefix
+// first) when the tree is written. A record is known by its index, which
+// stays valid until the tree is emptied.
 class var_tree {
  public:
-  using map_type =
-      std::map<std::string_view, var_rec, std::less<>,
-               recycling_allocator<std::pair<const std::string_view, var_rec>>>;
-  using iterator = map_type::iterator;
-  using const_iterator = map_type::const_iterator;
+  static constexpr std::uint32_t npos = 0xFFFFFFFFu;
+  struct record {
+    std::string_view name;  // in the tree's arena
+    int type;
+    std::uint32_t first;   // its oldest line cell
+    std::uint32_t newest;  // its newest line cell
+  };
 
-  iterator begin() { return map_.begin(); }
-  iterator end() { return map_.end(); }
-  const_iterator begin() const { return map_.begin(); }
-  const_iterator end() const { return map_.end(); }
-  iterator find(std::string_view name) { return map_.find(name); }
-  const_iterator find(std::string_view name) const { return map_.find(name); }
-  bool empty() const { return map_.empty(); }
-  std::size_t size() const { return map_.size(); }
-  const var_rec& at(std::string_view name) const {
-    const auto it = map_.find(name);
-    if (it == map_.end()) throw std::out_of_range("var_tree::at");
-    return it->second;
+  bool empty() const { return records_.empty(); }
+  std::size_t size() const { return records_.size(); }
+  const record& rec(std::uint32_t i) const { return records_[i]; }
+  record& rec(std::uint32_t i) { return records_[i]; }
+  /// The index of the name's record, or npos.
+  std::uint32_t find(std::string_view name) const;
+  /// Makes a record for a name that the tree does not hold.
+  std::uint32_t add(std::string_view name, int type, line_ref first);
+  const line_ref& newest_line(std::uint32_t i) const {
+    return cells_[records_[i].newest].ref;
   }
-  /// The record of the name, added empty when missing.
-  var_rec& operator[](std::string_view name) {
-    auto it = map_.lower_bound(name);
-    if (it == map_.end() || it->first != name) {
-      it = map_.emplace_hint(it, names_.copy(name), var_rec{});
-      // Most per-body names occur on a few lines: one allocation for them.
-      it->second.lines.reserve(4);
-    }
-    return it->second;
+  void add_line(std::uint32_t i, line_ref r);
+  /// Calls f with each line reference of record i, oldest first.
+  template <typename F>
+  void for_each_line(std::uint32_t i, F f) const {
+    for (std::uint32_t c = records_[i].first; c != npos; c = cells_[c].next)
+      f(cells_[c].ref);
   }
-  void clear() {
-    map_.clear();
-    names_.clear();
-  }
+  /// The record indexes in ascending name order (valid until the next
+  /// change of the tree or the next call).
+  const std::vector<std::uint32_t>& order() const;
+  /// Copies of the records in ascending name order, and of one record.
+  std::vector<std::pair<std::string_view, var_rec>> sorted_records() const;
+  var_rec at(std::string_view name) const;
+  /// Empties the tree and gives its memory back.
+  void clear();
+  /// Empties the tree and keeps its memory for the next records.
+  void reset();
 
  private:
-  map_type map_;
+  struct line_cell {
+    line_ref ref;
+    std::uint32_t next;
+  };
+  var_rec copy_of(std::uint32_t i) const;
+  void index_records() const;
+  std::vector<record> records_;
+  std::vector<line_cell> cells_;
   name_arena names_;
+  // For find() on a larger tree: an open-addressing table of record
+  // indexes plus one (0 is an empty slot), brought up to date on demand.
+  mutable std::vector<std::uint32_t> index_;
+  mutable std::size_t indexed_ = 0;
+  // Scratch space of order().
+  mutable std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed_;
+  mutable std::vector<std::uint32_t> order_;
 };
 
 struct call_ref {
-  std::string name;
+  std::string_view name;  // the called function's own name (see func_rec)
   int module;
 };
 
@@ -191,23 +166,25 @@ using global_tree =
 
 // What the tables know of one name, kept under the name's id in the word
 // memo, so that filing an identifier needs no look-up of its text. The
-// records never move: their trees are node-based and only the per-body trees
-// are ever emptied. The scan makes every record of functions_root and
-// globals_root through these caches, so an empty pointer means that the
-// tree has no such record.
+// records of functions_root and globals_root never move (the tables are
+// node-based and never emptied), and the scan makes every one of them
+// through these caches, so an empty pointer means that there is no such
+// record. Per-body records are known by their index in the tree.
 struct name_cache {
   func_rec* func = nullptr;    // in functions_root
   var_rec* global = nullptr;   // in globals_root
   // In cur_func's locals and globals_used: valid only while body_epoch is
   // the tables' body_epoch, and then an empty pointer means "not there"
   // when that tree was empty as the epoch began (see symbol_tables).
-  var_rec* local = nullptr;
-  var_rec* used = nullptr;
+  std::uint32_t local = var_tree::npos;
+  std::uint32_t used = var_tree::npos;
   std::uint32_t body_epoch = 0;
   // As a type word: its index (> 0, for good) or 0 while type_seen is the
   // type table's size.
   int type_index = 0;
   int type_seen = -1;
+  // The body_epoch in which the name was put in cur_func's calls.
+  std::uint32_t call_epoch = 0;
 };
 
 struct symbol_tables {
@@ -229,6 +206,13 @@ struct symbol_tables {
   std::uint32_t body_epoch = 1;
   bool locals_complete = true;
   bool used_complete = true;
+  bool calls_complete = true;
+  // The memory of the last emptied per-body lists, handed on from body to
+  // body: an empty list of cur_func takes it and gives it back when
+  // cur_func changes, so it stays with no other function.
+  var_tree spare_locals;
+  var_tree spare_used;
+  std::vector<call_ref> spare_calls;
 
   name_cache& cache(std::uint32_t id) {
     if (id >= name_caches.size()) name_caches.resize(id + 1);
@@ -239,20 +223,31 @@ struct symbol_tables {
     name_cache& c = cache(id);
     if (c.body_epoch != body_epoch) {
       c.body_epoch = body_epoch;
-      c.local = c.used = nullptr;
+      c.local = c.used = var_tree::npos;
     }
     return c;
   }
   void set_cur_func(func_rec* f) {
+    if (cur_func != nullptr) swap_spares(*cur_func);
     cur_func = f;
+    swap_spares(*f);
     ++body_epoch;
     locals_complete = f->locals.empty();
     used_complete = f->globals_used.empty();
+    calls_complete = f->calls.empty();
   }
-  /// After cur_func's per-body trees were written and emptied.
+  /// After cur_func's per-body lists were written and emptied.
   void body_emptied() {
     ++body_epoch;
-    locals_complete = used_complete = true;
+    locals_complete = used_complete = calls_complete = true;
+  }
+
+ private:
+  // Trades the memory of f's empty lists with the spare ones.
+  void swap_spares(func_rec& f) {
+    if (f.locals.empty()) std::swap(f.locals, spare_locals);
+    if (f.globals_used.empty()) std::swap(f.globals_used, spare_used);
+    if (f.calls.empty()) std::swap(f.calls, spare_calls);
   }
 };
 

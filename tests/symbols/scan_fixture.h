@@ -116,7 +116,7 @@ inline std::string dump_globals(const run_state& run) {
 // A per-body tree as "name[type]lines", separated by spaces.
 inline std::string dump_vars(const var_tree& tree) {
   std::string s;
-  for (const auto& [name, v] : tree) {
+  for (const auto& [name, v] : tree.sorted_records()) {
     if (!s.empty()) s += ' ';
     s += std::string(name) + "[" + std::to_string(v.type) + "]" + dump_lines(v.lines);
   }

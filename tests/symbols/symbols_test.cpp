@@ -238,7 +238,8 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
     functions.push_back(f->name);
   for (const auto& [name, v] : sorted_globals(syms.globals_root))
     globals.push_back(*name);
-  for (const auto& [name, v] : locals) local_names.emplace_back(name);
+  for (const auto& [name, v] : locals.sorted_records())
+    local_names.emplace_back(name);
   EXPECT_EQ(functions, expected);
   EXPECT_EQ(globals, expected);
   EXPECT_EQ(local_names, expected);
