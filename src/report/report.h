@@ -25,9 +25,16 @@ void print_users(std::FILE* out, const run_state& run,
                  const std::vector<line_ref>& lines, int line_width,
                  int start_column);
 
+/// The same users list, added to a text.
+void append_users(std::string& text, const run_state& run,
+                  const std::vector<line_ref>& lines, int line_width,
+                  int start_column);
+
 void print_globals_section(run_state& run, int line_width);
 void print_function_summary(run_state& run, int line_width);
 void print_verbose_section(run_state& run, int line_width);
+/// The same, made by one thread or by two.
+void print_verbose_section(run_state& run, int line_width, int threads);
 void print_call_tree(run_state& run, int line_width);
 
 }  // namespace vintra

@@ -14,8 +14,6 @@ namespace {
 constexpr int kNoModule = 1000;
 }  // namespace
 
-namespace {
-
 // The users list of print_users, added to text.
 void append_users(std::string& text, const run_state& run,
                   const std::vector<line_ref>& lines, int line_width,
@@ -38,6 +36,8 @@ void append_users(std::string& text, const run_state& run,
     append_number_left(text, r.line, 6);
   }
 }
+
+namespace {
 
 // Entries are collected and written in pieces of about this size.
 constexpr std::size_t kWriteSize = 1 << 16;

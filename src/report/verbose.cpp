@@ -1,7 +1,12 @@
 // The verbose function section: one entry per function, its users from the
 // function tree, everything else read back from its block in the record file.
 // Every reading loop also stops at the end of the file.
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "driver/run.h"
 #include "report/put.h"
@@ -48,11 +53,9 @@ void append_rule(std::string& text, int line_width, char c) {
   text.push_back('\n');
 }
 
-// The calls, parameters, locals and globals of one function, collected in
-// text and written in one piece.
-void print_block(run_state& run, const func_rec& f, int line_width,
-                 std::string& text) {
-  std::FILE* out = run.out;
+// The calls, parameters, locals and globals of one function, added to text.
+void append_block(const run_state& run, const func_rec& f, int line_width,
+                  std::string& text) {
   const std::string& module = run.modules.name(f.module);
   std::string name;
   long number = 0;
@@ -122,47 +125,158 @@ void print_block(run_state& run, const func_rec& f, int line_width,
     }
     append_variable_entry(in, run, line_width, name, text);
   }
-  flush_text(out, text);
 }
 
-void print_format_string(std::FILE* out, const std::string& format) {
-  // Examined in pairs: the second character of each pair says what to print.
+// The text of -f after each entry: examined in pairs, the second character
+// of each pair says what to add.
+void append_format_string(std::string& text, const std::string& format) {
   const char* s = format.c_str();
   std::size_t i = 0;
   while (s[i] != '\0' && i < 80) {
     ++i;
     if (s[i] == 'n')
-      std::fputs(" \n", out);
+      text.append(" \n");
     else if (s[i] == 'f')
-      std::fputs("\f\n", out);
+      text.append("\f\n");
     if (s[i] == '\0') break;
     ++i;
   }
 }
 
+// One function's whole entry.
+void append_entry(const run_state& run, const func_rec& f, int line_width,
+                  std::string& text) {
+  // "%s()  [%s] : {%s} : %d\n"
+  text.append(f.name);
+  text.append("()  [");
+  text.append(run.types.type_names[static_cast<std::size_t>(f.type)]);
+  text.append("] : {");
+  text.append(run.modules.name(f.module));
+  text.append("} : ");
+  char digits[24];
+  char* end = digits + sizeof digits;
+  const char* p = format_decimal(f.line, end);
+  text.append(p, static_cast<std::size_t>(end - p));
+  text.push_back('\n');
+  append_rule(text, line_width, '=');
+  text.append("   USERS:");
+  if (f.users.empty())
+    text.append("  [NONE]");
+  else
+    append_users(text, run, f.users, line_width, 0);
+  if (f.record_pos == -1)
+    text.push_back('\n');
+  else
+    append_block(run, f, line_width, text);
+  append_format_string(text, run.opts.format_string);
+  append_rule(text, line_width, '=');
+}
+
+// The entries are made in pieces of this many functions. With a second
+// core, a helper thread makes every other piece while this one makes and
+// writes the rest in order: each entry depends only on the finished tables
+// and its own block, which is read with pread.
+constexpr std::size_t kPiece = 256;
+
+struct piece_maker {
+  const run_state& run;
+  const std::vector<const func_rec*>& listed;
+  int line_width;
+  std::size_t pieces() const { return (listed.size() + kPiece - 1) / kPiece; }
+  void make(std::size_t piece, std::string& text) const {
+    const std::size_t end = std::min(listed.size(), (piece + 1) * kPiece);
+    for (std::size_t i = piece * kPiece; i < end; ++i)
+      append_entry(run, *listed[i], line_width, text);
+  }
+};
+
+// The odd pieces, made by the helper one at a time: the writer takes each
+// one before the helper makes the next, so at most one waits in memory.
+class helper_pieces {
+ public:
+  explicit helper_pieces(const piece_maker& maker)
+      : maker_(maker), thread_([this] { work(); }) {}
+  ~helper_pieces() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  /// Waits for the piece and hands it over in text (swapped).
+  void take(std::size_t piece, std::string& text) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return ready_ == piece || failure_; });
+    if (failure_) std::rethrow_exception(failure_);
+    text.swap(text_);
+    text_.clear();
+    ready_ = kNone;
+    lock.unlock();
+    changed_.notify_all();
+  }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  void work() {
+    try {
+      std::string text;
+      for (std::size_t piece = 1; piece < maker_.pieces(); piece += 2) {
+        maker_.make(piece, text);
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return ready_ == kNone || stop_; });
+        if (stop_) return;
+        text.swap(text_);
+        ready_ = piece;
+        lock.unlock();
+        changed_.notify_all();
+        text.clear();
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      failure_ = std::current_exception();
+      changed_.notify_all();
+    }
+  }
+  const piece_maker& maker_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string text_;            // the piece ready_, made and not yet taken
+  std::size_t ready_ = kNone;
+  bool stop_ = false;
+  std::exception_ptr failure_;
+  std::thread thread_;  // last: started when everything else is ready
+};
+
 }  // namespace
 
 void print_verbose_section(run_state& run, int line_width) {
+  print_verbose_section(run, line_width,
+                        std::thread::hardware_concurrency() < 2 ? 1 : 2);
+}
+
+void print_verbose_section(run_state& run, int line_width, int threads) {
   std::FILE* out = run.out;
   print_section_title(out, run.print_date, 2, line_width);
-  std::string text;  // one entry's text, reused
-  for (const func_rec* f : functions_by_name(run.syms)) {
-    if (f->line <= 0 && run.opts.list_undefined != 1) continue;
-    std::fprintf(out, "%s()  [%s] : {%s} : %d\n", f->name.c_str(),
-                 run.types.type_names[static_cast<std::size_t>(f->type)].c_str(),
-                 run.modules.name(f->module).c_str(), f->line);
-    print_rule(out, line_width, '=');
-    std::fputs("   USERS:", out);
-    if (f->users.empty())
-      std::fputs("  [NONE]", out);
-    else
-      print_users(out, run, f->users, line_width, 0);
-    if (f->record_pos == -1)
-      std::fputs("\n", out);
-    else
-      print_block(run, *f, line_width, text);
-    print_format_string(out, run.opts.format_string);
-    print_rule(out, line_width, '=');
+  std::vector<const func_rec*> listed;
+  for (const func_rec* f : functions_by_name(run.syms))
+    if (f->line > 0 || run.opts.list_undefined == 1) listed.push_back(f);
+  const piece_maker maker{run, listed, line_width};
+  std::string text;
+  if (maker.pieces() < 4 || threads < 2) {
+    for (std::size_t piece = 0; piece < maker.pieces(); ++piece) {
+      maker.make(piece, text);
+      flush_text(out, text);
+    }
+  } else {
+    helper_pieces helper(maker);
+    for (std::size_t piece = 0; piece < maker.pieces(); ++piece) {
+      if (piece % 2 == 0)
+        maker.make(piece, text);
+      else
+        helper.take(piece, text);
+      flush_text(out, text);
+    }
   }
   std::fputs("\f\n", out);
 }

@@ -1,5 +1,9 @@
 #include "symbols/record_file.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "driver/run.h"
 #include "report/put.h"
 
@@ -116,12 +120,17 @@ bool read_record_number(std::FILE* f, long& out) {
   return true;
 }
 
-record_reader::record_reader(std::FILE* file, long pos) : file_(file) {
-  std::fseek(file, pos, SEEK_SET);
+record_reader::record_reader(std::FILE* file, long pos)
+    : fd_(::fileno(file)), pos_(pos) {
+  std::fflush(file);  // what the stream still holds must be in the file
 }
 
 bool record_reader::fill() {
-  const std::size_t n = std::fread(buf_, 1, sizeof buf_, file_);
+  ssize_t n;
+  do n = ::pread(fd_, buf_, sizeof buf_, pos_);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) n = 0;  // a read error ends the file here
+  pos_ += n;
   p_ = buf_;
   end_ = buf_ + n;
   return n > 0;

@@ -26,8 +26,10 @@ bool read_record_name(std::FILE* f, std::string& out);
 /// Reads one optionally signed decimal number; false when none follows.
 bool read_record_number(std::FILE* f, long& out);
 
-/// Reads the record file forward from a position through a small buffer of
-/// its own, as getc and ungetc would, with the two readers above as members.
+/// Reads the record file forward from a position through a buffer of its
+/// own, as getc and ungetc would, with the two readers above as members.
+/// It reads with pread and leaves the stream's position alone, so readers
+/// in several threads may share one file.
 class record_reader {
  public:
   record_reader(std::FILE* file, long pos);
@@ -41,8 +43,9 @@ class record_reader {
 
  private:
   bool fill();
-  std::FILE* file_;
-  char buf_[512];
+  int fd_;
+  long pos_;  // of the byte after the buffer's text
+  char buf_[4096];
   const char* p_ = buf_;
   const char* end_ = buf_;
 };

@@ -1,6 +1,8 @@
 // The verbose function section, read from hand-written record-file blocks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -245,6 +247,35 @@ TEST_F(VerboseTest, FormatTextInPairs) {
         take_output(),
         section(79, "f()  [int] : {A.C} : 3\n" + rule(79, '=') +
                         "   USERS:  [NONE]\n" + c.expected + rule(79, '=')));
+  }
+}
+
+TEST_F(VerboseTest, TwoThreadsWriteWhatOneWrites) {
+  // Enough entries for many pieces, in both makers' hands; every third
+  // function is undefined and only listed with -o, every fifth has no block.
+  for (int i = 0; i < 2500; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%04d", i);
+    func_rec& f = add_func(name, 1 + i % 2, i % 3 == 0 ? 0 : i + 1);
+    f.users = {{i + 7, 1}, {i + 9, 2}};
+    if (i % 5 != 0)
+      f.record_pos = add_block(" g 1 h 2\n a 1\n a 1 " + std::to_string(i) +
+                               " " + std::to_string(i + 3) + "\n\v x 0 " +
+                               std::to_string(i) + "\n\n");
+  }
+  run.opts.format_string = "nf";
+  for (int undefined : {0, 1}) {
+    SCOPED_TRACE(undefined);
+    run.opts.list_undefined = undefined;
+    print_verbose_section(run, 79, 1);
+    const std::string one = take_output();
+    print_verbose_section(run, 79, 2);
+    EXPECT_EQ(take_output(), one);
+    std::size_t entries = 0;
+    for (std::size_t at = one.find("()  ["); at != std::string::npos;
+         at = one.find("()  [", at + 1))
+      ++entries;
+    EXPECT_EQ(entries, undefined ? 2500u : 1666u);
   }
 }
 
