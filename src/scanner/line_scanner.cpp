@@ -16,6 +16,22 @@ inline bool is_letter(char c) {
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// Letters, digits and '_': the characters of a name.
+struct name_chars {
+  bool at[256];
+};
+constexpr name_chars make_name_chars() {
+  name_chars t{};
+  for (int c = 0; c < 256; ++c)
+    t.at[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+              (c >= '0' && c <= '9') || c == '_';
+  return t;
+}
+constexpr name_chars kNameChars = make_name_chars();
+inline bool is_name_char(char c) {
+  return kNameChars.at[static_cast<unsigned char>(c)];
+}
+
 // The characters that can change anything inside a comment (with '"' too
 // while a string literal is open around it) and inside a literal: the walk
 // passes every other character there without effect, so it may skip them
@@ -179,7 +195,7 @@ bool extract_identifier(run_state& run, scan_state& st, bool& number_tail) {
   for (;;) {
     // A run of letters, digits and '_' is copied in one piece.
     const std::size_t run_start = p;
-    while (is_letter(s[p]) || is_digit(s[p]) || s[p] == '_') ++p;
+    while (is_name_char(s[p])) ++p;
     id.append(s + run_start, p - run_start);
     const char c = s[p];
     if (c == '>' && p > 0 && s[p - 1] == '-') {
