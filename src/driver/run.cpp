@@ -108,9 +108,10 @@ int run_report(int argc, const char* const* argv, run_state& run) {
     return 0;
   }
   if (run.opts.list_xref) {
+    verbose_section verbose(run, width, verbose_threads());
     print_globals_section(run, width);
     print_function_summary(run, width);
-    print_verbose_section(run, width);
+    verbose.print();
   } else if (run.opts.list_summary) {
     print_function_summary(run, width);
   }

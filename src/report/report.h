@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,26 @@ void print_function_summary(run_state& run, int line_width);
 void print_verbose_section(run_state& run, int line_width);
 /// The same, made by one thread or by two.
 void print_verbose_section(run_state& run, int line_width, int threads);
+/// 2 when a second core can help make the verbose section, else 1.
+int verbose_threads();
+
+/// The verbose section, begun before the sections in front of it are
+/// printed: with two threads, a helper starts making entries at once.
+/// print() writes the section; the tables must not change in between.
+class verbose_section {
+ public:
+  verbose_section(run_state& run, int line_width, int threads);
+  ~verbose_section();
+  void print();
+
+ private:
+  struct piece_maker;
+  class helper_pieces;
+  run_state& run_;
+  int line_width_;
+  std::unique_ptr<piece_maker> maker_;
+  std::unique_ptr<helper_pieces> helper_;  // last: stopped first
+};
 void print_call_tree(run_state& run, int line_width);
 
 }  // namespace vintra

@@ -177,10 +177,15 @@ void append_entry(const run_state& run, const func_rec& f, int line_width,
 // writes the rest in order: each entry depends only on the finished tables
 // and its own block, which is read with pread.
 constexpr std::size_t kPiece = 256;
+// How many pieces the helper may make ahead of the writer: it starts while
+// the sections in front of this one are printed.
+constexpr std::size_t kAhead = 4;
 
-struct piece_maker {
+}  // namespace
+
+struct verbose_section::piece_maker {
   const run_state& run;
-  const std::vector<const func_rec*>& listed;
+  std::vector<const func_rec*> listed;
   int line_width;
   std::size_t pieces() const { return (listed.size() + kPiece - 1) / kPiece; }
   void make(std::size_t piece, std::string& text) const {
@@ -190,9 +195,9 @@ struct piece_maker {
   }
 };
 
-// The odd pieces, made by the helper one at a time: the writer takes each
-// one before the helper makes the next, so at most one waits in memory.
-class helper_pieces {
+// The odd pieces, made by the helper in order, at most kAhead of them
+// waiting for the writer.
+class verbose_section::helper_pieces {
  public:
   explicit helper_pieces(const piece_maker& maker)
       : maker_(maker), thread_([this] { work(); }) {}
@@ -204,30 +209,30 @@ class helper_pieces {
     changed_.notify_all();
     thread_.join();
   }
-  /// Waits for the piece and hands it over in text (swapped).
+  /// Waits for an odd piece and hands it over in text (swapped).
   void take(std::size_t piece, std::string& text) {
+    const std::size_t k = piece / 2;
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return ready_ == piece || failure_; });
+    changed_.wait(lock, [&] { return made_ > k || failure_; });
     if (failure_) std::rethrow_exception(failure_);
-    text.swap(text_);
-    text_.clear();
-    ready_ = kNone;
+    text.swap(slots_[k % kAhead]);
+    slots_[k % kAhead].clear();
+    ++taken_;
     lock.unlock();
     changed_.notify_all();
   }
 
  private:
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   void work() {
     try {
       std::string text;
       for (std::size_t piece = 1; piece < maker_.pieces(); piece += 2) {
         maker_.make(piece, text);
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return ready_ == kNone || stop_; });
+        changed_.wait(lock, [&] { return made_ - taken_ < kAhead || stop_; });
         if (stop_) return;
-        text.swap(text_);
-        ready_ = piece;
+        text.swap(slots_[made_ % kAhead]);
+        ++made_;
         lock.unlock();
         changed_.notify_all();
         text.clear();
@@ -241,44 +246,47 @@ class helper_pieces {
   const piece_maker& maker_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::string text_;            // the piece ready_, made and not yet taken
-  std::size_t ready_ = kNone;
+  std::string slots_[kAhead];  // odd piece 2k+1 in slots_[k % kAhead]
+  std::size_t made_ = 0;       // odd pieces made
+  std::size_t taken_ = 0;      // odd pieces taken by the writer
   bool stop_ = false;
   std::exception_ptr failure_;
   std::thread thread_;  // last: started when everything else is ready
 };
 
-}  // namespace
+verbose_section::verbose_section(run_state& run, int line_width, int threads)
+    : run_(run), line_width_(line_width) {
+  maker_ = std::make_unique<piece_maker>(piece_maker{run, {}, line_width});
+  for (const func_rec* f : functions_by_name(run.syms))
+    if (f->line > 0 || run.opts.list_undefined == 1) maker_->listed.push_back(f);
+  if (maker_->pieces() >= 4 && threads >= 2)
+    helper_ = std::make_unique<helper_pieces>(*maker_);
+}
+
+verbose_section::~verbose_section() = default;
+
+void verbose_section::print() {
+  std::FILE* out = run_.out;
+  print_section_title(out, run_.print_date, 2, line_width_);
+  std::string text;
+  for (std::size_t piece = 0; piece < maker_->pieces(); ++piece) {
+    if (helper_ && piece % 2 == 1)
+      helper_->take(piece, text);
+    else
+      maker_->make(piece, text);
+    flush_text(out, text);
+  }
+  std::fputs("\f\n", out);
+}
+
+int verbose_threads() { return std::thread::hardware_concurrency() < 2 ? 1 : 2; }
 
 void print_verbose_section(run_state& run, int line_width) {
-  print_verbose_section(run, line_width,
-                        std::thread::hardware_concurrency() < 2 ? 1 : 2);
+  print_verbose_section(run, line_width, verbose_threads());
 }
 
 void print_verbose_section(run_state& run, int line_width, int threads) {
-  std::FILE* out = run.out;
-  print_section_title(out, run.print_date, 2, line_width);
-  std::vector<const func_rec*> listed;
-  for (const func_rec* f : functions_by_name(run.syms))
-    if (f->line > 0 || run.opts.list_undefined == 1) listed.push_back(f);
-  const piece_maker maker{run, listed, line_width};
-  std::string text;
-  if (maker.pieces() < 4 || threads < 2) {
-    for (std::size_t piece = 0; piece < maker.pieces(); ++piece) {
-      maker.make(piece, text);
-      flush_text(out, text);
-    }
-  } else {
-    helper_pieces helper(maker);
-    for (std::size_t piece = 0; piece < maker.pieces(); ++piece) {
-      if (piece % 2 == 0)
-        maker.make(piece, text);
-      else
-        helper.take(piece, text);
-      flush_text(out, text);
-    }
-  }
-  std::fputs("\f\n", out);
+  verbose_section(run, line_width, threads).print();
 }
 
 }  // namespace vintra
