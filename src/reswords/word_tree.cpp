@@ -57,7 +57,6 @@ std::size_t word_memo::add_slot(std::string_view word, std::uint64_t hash) {
   slot& s = slots_[i];
   s.used = true;
   s.check = static_cast<std::uint32_t>(hash >> 32);
-  s.low = static_cast<std::uint32_t>(hash);
   s.length = static_cast<std::uint32_t>(word.size());
   if (word.size() <= kInline) {
     std::memcpy(s.text, word.data(), word.size());
@@ -86,7 +85,7 @@ void word_memo::grow() {
   const std::size_t mask = slots_.size() - 1;
   for (const slot& s : old) {
     if (!s.used) continue;
-    std::size_t i = s.low & mask;
+    std::size_t i = static_cast<std::size_t>(hash_text(s.word(arena_))) & mask;
     while (slots_[i].used) i = (i + 1) & mask;
     slots_[i] = s;
   }

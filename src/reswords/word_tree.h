@@ -103,7 +103,6 @@ class word_memo {
   static constexpr std::size_t kInline = 16;
   struct slot {
     std::uint32_t check = 0;       // the hash's high half
-    std::uint32_t low = 0;         // and its low half, which places the slot
     std::uint32_t length = 0;
     std::uint32_t generation = 0;  // misses count only in their generation
     std::uint32_t id = 0;

@@ -67,11 +67,12 @@ void after_reserved_word(run_state& run, scan_state& st, bool number_tail) {
     // The type index of a word is found once: a type word keeps its index,
     // and a word that is none is asked again only when the table grew.
     name_cache& c = run.syms.cache(st.ident_id);
-    if (c.type_index == 0 && c.type_seen != run.types.type_count()) {
-      c.type_index = type_word_index(run.types, st.ident_buf);
-      c.type_seen = run.types.type_count();
+    const int count = run.types.type_count();
+    if (c.type_state <= 0 && c.type_state != -count) {
+      const int i = type_word_index(run.types, st.ident_buf);
+      c.type_state = i != 0 ? i : -count;
     }
-    if (c.type_index != 0) apply_type_keyword(d, c.type_index);
+    if (c.type_state > 0) apply_type_keyword(d, c.type_state);
   }
   if (d.decl_type == kTypeInclude) {
     d.decl_type = 0;

@@ -23,9 +23,9 @@ void add_call(symbol_tables& sy, const func_rec& callee, std::uint32_t id,
               int module) {
   std::vector<call_ref>& calls = sy.cur_func->calls;
   const std::string_view name = callee.name;
-  name_cache& c = sy.cache(id);
-  if (c.call_epoch == sy.body_epoch) return;
-  c.call_epoch = sy.body_epoch;
+  name_cache& c = sy.body_cache(id);
+  if (c.in_calls) return;
+  c.in_calls = 1;
   if (!sy.calls_complete) {
     constexpr std::size_t kIndexFrom = 16;
     if (calls.size() < kIndexFrom) {

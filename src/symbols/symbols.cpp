@@ -217,17 +217,20 @@ std::vector<std::pair<const std::string*, const var_rec*>> sorted_globals(
 }
 
 std::uint32_t var_tree::add(std::string_view name, int type, line_ref first) {
-  const auto cell = static_cast<std::uint32_t>(cells_.size());
-  cells_.push_back({first, npos});
-  records_.push_back({names_.copy(name), type, cell, cell});
-  return static_cast<std::uint32_t>(records_.size() - 1);
+  if (!b_) b_ = std::make_unique<body>();
+  body& b = *b_;
+  const auto cell = static_cast<std::uint32_t>(b.cells.size());
+  b.cells.push_back({first, npos});
+  b.records.push_back({b.names.copy(name), type, cell, cell});
+  return static_cast<std::uint32_t>(b.records.size() - 1);
 }
 
 void var_tree::add_line(std::uint32_t i, line_ref r) {
-  const auto cell = static_cast<std::uint32_t>(cells_.size());
-  cells_.push_back({r, npos});
-  cells_[records_[i].newest].next = cell;
-  records_[i].newest = cell;
+  body& b = *b_;
+  const auto cell = static_cast<std::uint32_t>(b.cells.size());
+  b.cells.push_back({r, npos});
+  b.cells[b.records[i].newest].next = cell;
+  b.records[i].newest = cell;
 }
 
 namespace {
@@ -237,52 +240,59 @@ constexpr std::size_t kLinearFind = 8;  // records searched one by one
 // Adds the records made since the last call to the index, which is kept at
 // most half full.
 void var_tree::index_records() const {
-  if ((records_.size() + 1) * 2 > index_.size()) {
+  body& b = *b_;
+  if ((b.records.size() + 1) * 2 > b.index.size()) {
     std::size_t size = 64;
-    while (size < (records_.size() + 1) * 4) size *= 2;
-    index_.assign(size, 0);
-    indexed_ = 0;
+    while (size < (b.records.size() + 1) * 4) size *= 2;
+    b.index.assign(size, 0);
+    b.indexed = 0;
   }
-  const std::size_t mask = index_.size() - 1;
-  for (; indexed_ < records_.size(); ++indexed_) {
-    std::size_t slot = hash_text(records_[indexed_].name) & mask;
-    while (index_[slot] != 0) slot = (slot + 1) & mask;
-    index_[slot] = static_cast<std::uint32_t>(indexed_ + 1);
+  const std::size_t mask = b.index.size() - 1;
+  for (; b.indexed < b.records.size(); ++b.indexed) {
+    std::size_t slot = hash_text(b.records[b.indexed].name) & mask;
+    while (b.index[slot] != 0) slot = (slot + 1) & mask;
+    b.index[slot] = static_cast<std::uint32_t>(b.indexed + 1);
   }
 }
 
 std::uint32_t var_tree::find(std::string_view name) const {
-  if (records_.size() <= kLinearFind) {
-    for (std::size_t i = 0; i < records_.size(); ++i)
-      if (records_[i].name == name) return static_cast<std::uint32_t>(i);
+  if (!b_) return npos;
+  const body& b = *b_;
+  if (b.records.size() <= kLinearFind) {
+    for (std::size_t i = 0; i < b.records.size(); ++i)
+      if (b.records[i].name == name) return static_cast<std::uint32_t>(i);
     return npos;
   }
   index_records();
-  const std::size_t mask = index_.size() - 1;
-  for (std::size_t slot = hash_text(name) & mask; index_[slot] != 0;
+  const std::size_t mask = b.index.size() - 1;
+  for (std::size_t slot = hash_text(name) & mask; b.index[slot] != 0;
        slot = (slot + 1) & mask) {
-    const std::uint32_t i = index_[slot] - 1;
-    if (records_[i].name == name) return i;
+    const std::uint32_t i = b.index[slot] - 1;
+    if (b.records[i].name == name) return i;
   }
   return npos;
 }
 
 const std::vector<std::uint32_t>& var_tree::order() const {
-  keyed_.clear();
-  for (std::size_t i = 0; i < records_.size(); ++i)
-    keyed_.emplace_back(order_key(records_[i].name), static_cast<std::uint32_t>(i));
-  std::sort(keyed_.begin(), keyed_.end(), [this](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return records_[a.second].name < records_[b.second].name;
+  static const std::vector<std::uint32_t> kNone;
+  if (!b_) return kNone;
+  body& b = *b_;
+  b.keyed.clear();
+  for (std::size_t i = 0; i < b.records.size(); ++i)
+    b.keyed.emplace_back(order_key(b.records[i].name),
+                         static_cast<std::uint32_t>(i));
+  std::sort(b.keyed.begin(), b.keyed.end(), [&b](const auto& x, const auto& y) {
+    if (x.first != y.first) return x.first < y.first;
+    return b.records[x.second].name < b.records[y.second].name;
   });
-  order_.clear();
-  for (const auto& k : keyed_) order_.push_back(k.second);
-  return order_;
+  b.order.clear();
+  for (const auto& k : b.keyed) b.order.push_back(k.second);
+  return b.order;
 }
 
 var_rec var_tree::copy_of(std::uint32_t i) const {
   var_rec v;
-  v.type = records_[i].type;
+  v.type = b_->records[i].type;
   for_each_line(i, [&v](const line_ref& r) { v.lines.push_back(r); });
   return v;
 }
@@ -291,7 +301,7 @@ std::vector<std::pair<std::string_view, var_rec>> var_tree::sorted_records()
     const {
   std::vector<std::pair<std::string_view, var_rec>> out;
   for (std::uint32_t i : order())
-    out.emplace_back(records_[i].name, copy_of(i));
+    out.emplace_back(b_->records[i].name, copy_of(i));
   return out;
 }
 
@@ -301,14 +311,16 @@ var_rec var_tree::at(std::string_view name) const {
   return copy_of(i);
 }
 
-void var_tree::clear() { *this = var_tree(); }
+void var_tree::clear() { b_.reset(); }
 
 void var_tree::reset() {
-  records_.clear();
-  cells_.clear();
-  names_.reset();
-  index_.clear();
-  indexed_ = 0;
+  if (!b_) return;
+  body& b = *b_;
+  b.records.clear();
+  b.cells.clear();
+  b.names.reset();
+  b.index.clear();
+  b.indexed = 0;
 }
 
 }  // namespace vintra

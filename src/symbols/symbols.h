@@ -81,7 +81,8 @@ class name_arena {
 // in one pool of cells, so a body costs a few allocations, not some per
 // name; they are put in ascending name order (unsigned bytes, a prefix
 // first) when the tree is written. A record is known by its index, which
-// stays valid until the tree is emptied.
+// stays valid until the tree is emptied. Every function has two such trees,
+// nearly all of them empty, so an empty tree is one null pointer.
 class var_tree {
  public:
   static constexpr std::uint32_t npos = 0xFFFFFFFFu;
@@ -92,23 +93,24 @@ class var_tree {
     std::uint32_t newest;  // its newest line cell
   };
 
-  bool empty() const { return records_.empty(); }
-  std::size_t size() const { return records_.size(); }
-  const record& rec(std::uint32_t i) const { return records_[i]; }
-  record& rec(std::uint32_t i) { return records_[i]; }
+  bool empty() const { return !b_ || b_->records.empty(); }
+  std::size_t size() const { return b_ ? b_->records.size() : 0; }
+  // Record i exists: the tree is not empty.
+  const record& rec(std::uint32_t i) const { return b_->records[i]; }
+  record& rec(std::uint32_t i) { return b_->records[i]; }
   /// The index of the name's record, or npos.
   std::uint32_t find(std::string_view name) const;
   /// Makes a record for a name that the tree does not hold.
   std::uint32_t add(std::string_view name, int type, line_ref first);
   const line_ref& newest_line(std::uint32_t i) const {
-    return cells_[records_[i].newest].ref;
+    return b_->cells[b_->records[i].newest].ref;
   }
   void add_line(std::uint32_t i, line_ref r);
   /// Calls f with each line reference of record i, oldest first.
   template <typename F>
   void for_each_line(std::uint32_t i, F f) const {
-    for (std::uint32_t c = records_[i].first; c != npos; c = cells_[c].next)
-      f(cells_[c].ref);
+    for (std::uint32_t c = b_->records[i].first; c != npos; c = b_->cells[c].next)
+      f(b_->cells[c].ref);
   }
   /// The record indexes in ascending name order (valid until the next
   /// change of the tree or the next call).
@@ -126,18 +128,21 @@ class var_tree {
     line_ref ref;
     std::uint32_t next;
   };
+  struct body {
+    std::vector<record> records;
+    std::vector<line_cell> cells;
+    name_arena names;
+    // For find() on a larger tree: an open-addressing table of record
+    // indexes plus one (0 is an empty slot), brought up to date on demand.
+    std::vector<std::uint32_t> index;
+    std::size_t indexed = 0;
+    // Scratch space of order().
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+    std::vector<std::uint32_t> order;
+  };
   var_rec copy_of(std::uint32_t i) const;
   void index_records() const;
-  std::vector<record> records_;
-  std::vector<line_cell> cells_;
-  name_arena names_;
-  // For find() on a larger tree: an open-addressing table of record
-  // indexes plus one (0 is an empty slot), brought up to date on demand.
-  mutable std::vector<std::uint32_t> index_;
-  mutable std::size_t indexed_ = 0;
-  // Scratch space of order().
-  mutable std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed_;
-  mutable std::vector<std::uint32_t> order_;
+  std::unique_ptr<body> b_;
 };
 
 struct call_ref {
@@ -173,18 +178,17 @@ using global_tree =
 struct name_cache {
   func_rec* func = nullptr;    // in functions_root
   var_rec* global = nullptr;   // in globals_root
-  // In cur_func's locals and globals_used: valid only while body_epoch is
-  // the tables' body_epoch, and then an empty pointer means "not there"
-  // when that tree was empty as the epoch began (see symbol_tables).
+  // In cur_func's locals and globals_used, and whether the name is in its
+  // calls: valid only while body_epoch is the tables' body_epoch. Then
+  // npos means "not there" when that tree was empty as the epoch began
+  // (see symbol_tables).
   std::uint32_t local = var_tree::npos;
   std::uint32_t used = var_tree::npos;
-  std::uint32_t body_epoch = 0;
-  // As a type word: its index (> 0, for good) or 0 while type_seen is the
-  // type table's size.
-  int type_index = 0;
-  int type_seen = -1;
-  // The body_epoch in which the name was put in cur_func's calls.
-  std::uint32_t call_epoch = 0;
+  std::uint32_t body_epoch : 31 = 0;
+  std::uint32_t in_calls : 1 = 0;
+  // As a type word: its index (> 0, for good); -n while the type table held
+  // n names at the last look-up and the word was none of them; 0 before.
+  int type_state = 0;
 };
 
 struct symbol_tables {
@@ -224,6 +228,7 @@ struct symbol_tables {
     if (c.body_epoch != body_epoch) {
       c.body_epoch = body_epoch;
       c.local = c.used = var_tree::npos;
+      c.in_calls = 0;
     }
     return c;
   }
@@ -231,18 +236,26 @@ struct symbol_tables {
     if (cur_func != nullptr) swap_spares(*cur_func);
     cur_func = f;
     swap_spares(*f);
-    ++body_epoch;
+    next_body_epoch();
     locals_complete = f->locals.empty();
     used_complete = f->globals_used.empty();
     calls_complete = f->calls.empty();
   }
   /// After cur_func's per-body lists were written and emptied.
   void body_emptied() {
-    ++body_epoch;
+    next_body_epoch();
     locals_complete = used_complete = calls_complete = true;
   }
 
  private:
+  // The epoch is kept in 31 bits: when they run out, every cache forgets
+  // its per-body part and the count starts again.
+  void next_body_epoch() {
+    if (++body_epoch == (1u << 31)) {
+      for (name_cache& c : name_caches) c.body_epoch = 0;
+      body_epoch = 1;
+    }
+  }
   // Trades the memory of f's empty lists with the spare ones.
   void swap_spares(func_rec& f) {
     if (f.locals.empty()) std::swap(f.locals, spare_locals);
