@@ -42,7 +42,8 @@ struct word_chain {
   std::vector<word_rec*> nodes;
 };
 
-/// A fast hash of a short text, eight bytes at a time.
+/// A fast hash of a short text, eight bytes at a time; the last one to
+/// seven bytes are read with at most two loads that may overlap.
 inline std::uint64_t hash_text(std::string_view s) noexcept {
   constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
   std::uint64_t h = s.size() * kMul;
@@ -57,8 +58,17 @@ inline std::uint64_t hash_text(std::string_view s) noexcept {
     n -= 8;
   }
   if (n > 0) {
-    std::uint64_t v = 0;
-    std::memcpy(&v, p, n);
+    std::uint64_t v;
+    if (n >= 4) {
+      std::uint32_t a, b;
+      std::memcpy(&a, p, 4);
+      std::memcpy(&b, p + n - 4, 4);
+      v = a | static_cast<std::uint64_t>(b) << 32;
+    } else {
+      v = static_cast<unsigned char>(p[0]) |
+          static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+          static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+    }
     h = (h ^ v) * kMul;
   }
   h ^= h >> 32;

@@ -33,44 +33,6 @@ void apply_type_keyword(decl_state& decl, int i) {
     decl.tag_pending = 1;
 }
 
-void update_declaration_state(decl_state& decl, char c) {
-  if (decl.decl_type != 0 && c == ';')
-    decl.decl_type = 0;
-  else if (decl.decl_type == kTypeDefine && c == '\n')
-    decl.decl_type = 0;
-  else if (decl.decl_type != 0 && c == '=')
-    decl.in_init = 1;
-  else if (decl.decl_type != 0 && c == '{')
-    decl.in_braces = 1;
-  else if (decl.decl_type != 0 && c == '[')
-    decl.in_brackets = 1;
-
-  if (c == '(')
-    decl.in_parens = 1;
-  else if (c == ')')
-    decl.in_parens = 0;
-
-  if (decl.in_param_list && c == ')') {
-    decl.decl_type = 0;
-    decl.in_param_list = 0;
-  }
-  if (c == ';' && !decl.in_braces &&
-      (decl.typedef_pending || decl.tag_type != 0)) {
-    decl.typedef_pending = 0;
-    decl.tag_type = 0;
-    return;
-  }
-  if (decl.in_init && (c == ',' || c == ';')) {
-    decl.in_init = 0;
-    return;
-  }
-  if (c == '}') {
-    decl.in_braces = 0;
-    return;
-  }
-  if (c == ']') decl.in_brackets = 0;
-}
-
 void add_type_name(type_table& types, word_tree& words, std::string_view name) {
   types.first_index.emplace(std::string(name), types.type_count());
   types.type_names.emplace_back(name);

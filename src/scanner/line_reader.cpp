@@ -53,10 +53,13 @@ bool line_reader::read_line(std::string& out) {
     const void* nl = std::memchr(buf_.get() + searched, '\n', end_ - searched);
     if (nl != nullptr) {
       const std::size_t stop = static_cast<const char*>(nl) - buf_.get();
-      std::size_t len = stop - begin_;
-      if (len > 0 && buf_[stop - 1] == '\r') --len;
-      out.assign(buf_.get() + begin_, len);
-      out.push_back('\n');
+      const std::size_t len = stop - begin_;
+      if (len > 0 && buf_[stop - 1] == '\r') {
+        out.assign(buf_.get() + begin_, len - 1);
+        out.push_back('\n');
+      } else {
+        out.assign(buf_.get() + begin_, len + 1);  // the line feed with it
+      }
       begin_ = stop + 1;
       return true;
     }
