@@ -21,18 +21,6 @@ int compare_word(std::string_view probe, std::string_view stored) {
   }
 }
 
-std::size_t word_memo::find_slot(std::string_view word,
-                                 std::uint64_t hash) const {
-  const std::size_t mask = slots_.size() - 1;
-  const auto check = static_cast<std::uint32_t>(hash >> 32);
-  for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
-    const slot& s = slots_[i];
-    if (!s.used) return i;
-    if (s.check == check && s.length == word.size() && s.word(arena_) == word)
-      return i;
-  }
-}
-
 int word_memo::get(std::string_view word, std::uint64_t hash) const {
   std::uint32_t id;
   return get(word, hash, id);

@@ -128,7 +128,39 @@ class word_memo {
                                : std::string_view(arena.data() + offset, length);
     }
   };
-  std::size_t find_slot(std::string_view word, std::uint64_t hash) const;
+  std::size_t find_slot(std::string_view word, std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    const auto check = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t i = static_cast<std::size_t>(hash) & mask;;
+         i = (i + 1) & mask) {
+      const slot& s = slots_[i];
+      if (!s.used) return i;
+      if (s.check == check && s.length == word.size() &&
+          same_text(s.length <= kInline ? s.text : arena_.data() + s.offset,
+                    word.data(), word.size()))
+        return i;
+    }
+  }
+  // Whether n bytes are equal; short texts without a call to memcmp.
+  static bool same_text(const char* a, const char* b, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+      std::uint64_t a0, b0, a1, b1;
+      std::memcpy(&a0, a, 8);
+      std::memcpy(&b0, b, 8);
+      std::memcpy(&a1, a + n - 8, 8);
+      std::memcpy(&b1, b + n - 8, 8);
+      return a0 == b0 && a1 == b1;
+    }
+    if (n >= 4 && n < 8) {
+      std::uint32_t a0, b0, a1, b1;
+      std::memcpy(&a0, a, 4);
+      std::memcpy(&b0, b, 4);
+      std::memcpy(&a1, a + n - 4, 4);
+      std::memcpy(&b1, b + n - 4, 4);
+      return a0 == b0 && a1 == b1;
+    }
+    return std::memcmp(a, b, n) == 0;
+  }
   /// The slot of the word, added (with no result) when missing.
   std::size_t add_slot(std::string_view word, std::uint64_t hash);
   void grow();
