@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "driver/run.h"
 #include "report/put.h"
@@ -31,15 +32,48 @@ struct block_writer {
   }
 };
 
+// " %ld" written at out; returns the end.
+inline char* write_spaced_number(char* out, long n) {
+  *out++ = ' ';
+  unsigned long u = n < 0 ? 0UL - static_cast<unsigned long>(n)
+                          : static_cast<unsigned long>(n);
+  if (n < 0) *out++ = '-';
+  int digits = 1;
+  for (unsigned long t = u; t >= 10; t /= 10) ++digits;
+  char* end = out + digits;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  return end;
+}
+
+// The entries of a tree in name order, written straight into text: its
+// room is made once, from an upper bound of the entries' length.
 void write_var_tree(block_writer& w, var_tree& tree, bool with_lines) {
-  for (std::uint32_t i : tree.order()) {
+  constexpr std::size_t kNumber = 22;  // " " and a long's digits and sign
+  const std::vector<std::uint32_t>& order = tree.order();
+  std::size_t bound = 0;
+  for (std::uint32_t i : order) bound += tree.rec(i).name.size() + 1 + kNumber + 1;
+  if (with_lines) bound += tree.line_count() * kNumber;
+  std::string& text = w.text;
+  const std::size_t start = text.size();
+  text.resize(start + bound);
+  char* out = text.data() + start;
+  for (std::uint32_t i : order) {
     const var_tree::record& r = tree.rec(i);
-    w.name_and_number(r.name, r.type);
+    *out++ = ' ';
+    std::memcpy(out, r.name.data(), r.name.size());
+    out += r.name.size();
+    out = write_spaced_number(out, r.type);
     if (with_lines) {
-      tree.for_each_line(i, [&w](const line_ref& ref) { w.number(ref.line); });
-      w.put('\n');
+      tree.for_each_line(
+          i, [&out](const line_ref& ref) { out = write_spaced_number(out, ref.line); });
+      *out++ = '\n';
     }
   }
+  text.resize(static_cast<std::size_t>(out - text.data()));
   tree.reset();
 }
 

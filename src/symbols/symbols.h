@@ -94,6 +94,8 @@ class var_tree {
   };
 
   bool empty() const { return !b_ || b_->records.empty(); }
+  /// The number of line references of all records.
+  std::size_t line_count() const { return b_ ? b_->cells.size() : 0; }
   std::size_t size() const { return b_ ? b_->records.size() : 0; }
   // Record i exists: the tree is not empty.
   const record& rec(std::uint32_t i) const { return b_->records[i]; }
