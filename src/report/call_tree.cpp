@@ -72,8 +72,7 @@ struct tree_printer {
   }
 
   const func_rec* lookup(std::string_view name) {
-    auto it = run.syms.functions_root.find(name);
-    return it == run.syms.functions_root.end() ? nullptr : &it->second;
+    return run.syms.functions_root.find(name);
   }
 
   // Prints a node's line; pushes a frame when the node is drawn at all.
@@ -152,8 +151,8 @@ void print_call_tree(run_state& run, int line_width) {
         "* * * * *\n\n",
         out);
   } else {
-    const auto main_it = functions.find(std::string_view("main"));
-    if (main_it != functions.end() && main_it->second.line > 0) {
+    const func_rec* main_rec = functions.find("main");
+    if (main_rec != nullptr && main_rec->line > 0) {
       tp.print_tree_node("main", ' ', true);
     } else {
       std::fputs(

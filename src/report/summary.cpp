@@ -60,12 +60,12 @@ void print_globals_section(run_state& run, int line_width) {
   for (const auto& [name, v] : sorted_globals(run.syms.globals_root)) {
     const std::string& type = run.types.type_names[static_cast<std::size_t>(v->type)];
     text.append("     ");
-    text.append(*name);
+    text.append(name);
     text.append(" [");
     text.append(type);
     text.append("]     ");
     append_users(text, run, v->lines, line_width,
-                 static_cast<int>(name->size() + type.size() + 13));
+                 static_cast<int>(name.size() + type.size() + 13));
     text.push_back('\n');
     if (text.size() >= kWriteSize) flush_text(out, text);
   }

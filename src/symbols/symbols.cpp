@@ -6,16 +6,25 @@
 
 namespace vintra {
 
-func_rec* find_func(symbol_tables& syms, std::string_view name, bool insert,
-                    const record_context& ctx) {
-  auto it = syms.functions_root.find(name);
-  if (it != syms.functions_root.end()) return &it->second;
-  if (!insert) return nullptr;
-  func_rec& f = syms.functions_root[std::string(name)];
+namespace {
+
+// A new function record (type from decl_type, else int; module cur_module;
+// line 0) for a name the table lacks.
+func_rec* new_func(symbol_tables& syms, std::string_view name,
+                   const record_context& ctx) {
+  func_rec& f = syms.functions_root.add(name);
   f.name.assign(name);
   f.type = ctx.decl.decl_type != 0 ? ctx.decl.decl_type : kTypeInt;
   f.module = ctx.cur_module;
   return &f;
+}
+
+}  // namespace
+
+func_rec* find_func(symbol_tables& syms, std::string_view name, bool insert,
+                    const record_context& ctx) {
+  if (func_rec* f = syms.functions_root.find(name)) return f;
+  return insert ? new_func(syms, name, ctx) : nullptr;
 }
 
 namespace {
@@ -73,16 +82,16 @@ template <typename Tree>
 int note_var(Tree& tree, std::string_view name, int line, note_mode mode,
              const record_context& ctx) {
   decl_state& d = ctx.decl;
-  auto it = tree.find(name);
-  if (it == tree.end()) {
+  var_rec* found = tree.find(name);
+  if (found == nullptr) {
     if (mode == note) {
-      var_rec& v = tree[std::string(name)];
+      var_rec& v = tree.add(name);
       v.type = new_var_type(d);
       v.lines.push_back({line, ctx.cur_module});
     }
     return 0;
   }
-  var_rec& v = it->second;
+  var_rec& v = *found;
   if (mode == take_type)
     d.decl_type = v.type;
   else if (mode == note)
@@ -99,21 +108,28 @@ void note_found_var(var_rec& v, int line, const record_context& ctx) {
 
 func_rec* find_func_cached(symbol_tables& syms, std::uint32_t id,
                            std::string_view name, const record_context& ctx) {
-  // Every record of functions_root is made here.
+  // The scan makes every record of functions_root here, so without a
+  // cached record the name is new, unless records were also made by name
+  // elsewhere (then the table is indexed).
   name_cache& c = syms.cache(id);
-  if (c.func == nullptr) c.func = find_func(syms, name, true, ctx);
+  if (c.func == nullptr)
+    c.func = syms.functions_root.indexed() ? find_func(syms, name, true, ctx)
+                                           : new_func(syms, name, ctx);
   return c.func;
 }
 
 int note_global(symbol_tables& syms, std::uint32_t id, std::string_view name,
                 int line, note_mode mode, const record_context& ctx) {
-  // Every record of globals_root is made here, so a name without a cached
-  // record is not in the tree.
+  // The scan makes every record of globals_root here, so a name without a
+  // cached record is not in the table, unless records were also made by
+  // name elsewhere (then the table is indexed).
   name_cache& c = syms.cache(id);
   decl_state& d = ctx.decl;
+  if (c.global == nullptr && syms.globals_root.indexed())
+    c.global = syms.globals_root.find(name);
   if (c.global == nullptr) {
     if (mode == note) {
-      var_rec& v = syms.globals_root[std::string(name)];
+      var_rec& v = syms.globals_root.add(name);
       v.type = new_var_type(d);
       v.lines.push_back({line, ctx.cur_module});
       c.global = &v;
@@ -201,15 +217,14 @@ const std::vector<const func_rec*>& functions_by_name(symbol_tables& syms) {
   return syms.functions_in_order;
 }
 
-std::vector<std::pair<const std::string*, const var_rec*>> sorted_globals(
+std::vector<std::pair<std::string_view, const var_rec*>> sorted_globals(
     const global_tree& tree) {
-  using entry = std::pair<const std::string*, const var_rec*>;
+  using entry = std::pair<std::string_view, const var_rec*>;
   std::vector<std::pair<std::uint64_t, entry>> keyed;
   keyed.reserve(tree.size());
   for (const auto& [name, v] : tree)
-    keyed.emplace_back(order_key(name), entry(&name, &v));
-  sort_by_name<entry>(
-      keyed, [](const entry& e) { return std::string_view(*e.first); });
+    keyed.emplace_back(order_key(name), entry(name, &v));
+  sort_by_name<entry>(keyed, [](const entry& e) { return e.first; });
   std::vector<entry> out;
   out.reserve(keyed.size());
   for (const auto& k : keyed) out.push_back(k.second);

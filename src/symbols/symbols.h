@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -166,10 +167,73 @@ struct func_rec {
   var_tree globals_used;
 };
 
-using func_tree =
-    std::unordered_map<std::string, func_rec, string_hash, std::equal_to<>>;
-using global_tree =
-    std::unordered_map<std::string, var_rec, string_hash, std::equal_to<>>;
+// The table of the functions or of the globals: records that never move,
+// in the order they were made, each with its name (kept in the table's
+// arena). The scan reaches every record through the name caches and
+// never looks a name up here, so the table keeps no index for it; the
+// first find() builds one, and from then on it is kept up to date.
+template <typename T>
+class record_table {
+ public:
+  struct entry {
+    std::string_view name;
+    T rec;
+  };
+  using const_iterator = typename std::deque<entry>::const_iterator;
+
+  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return entries_.size(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  /// Whether find() has been used, so that the index is kept.
+  bool indexed() const { return indexed_; }
+
+  /// The record of a name the table lacks, made with default values.
+  T& add(std::string_view name) {
+    entries_.push_back({names_.copy(name), T{}});
+    entry& e = entries_.back();
+    if (indexed_) index_.emplace(e.name, &e.rec);
+    return e.rec;
+  }
+  /// The record of the name, or nullptr.
+  T* find(std::string_view name) {
+    build_index();
+    const auto it = index_.find(name);
+    return it == index_.end() ? nullptr : it->second;
+  }
+  const T* find(std::string_view name) const {
+    return const_cast<record_table*>(this)->find(name);
+  }
+  T& operator[](std::string_view name) {
+    T* rec = find(name);
+    return rec != nullptr ? *rec : add(name);
+  }
+  const T& at(std::string_view name) const {
+    const T* rec = find(name);
+    if (rec == nullptr) throw std::out_of_range("record_table::at");
+    return *rec;
+  }
+  void clear() {
+    entries_.clear();
+    index_.clear();
+    names_ = name_arena();
+  }
+
+ private:
+  void build_index() {
+    if (indexed_) return;
+    index_.reserve(entries_.size());
+    for (entry& e : entries_) index_.emplace(e.name, &e.rec);
+    indexed_ = true;
+  }
+  std::deque<entry> entries_;
+  name_arena names_;  // never reset: the names live as long as the table
+  std::unordered_map<std::string_view, T*, string_hash, std::equal_to<>> index_;
+  bool indexed_ = false;
+};
+
+using func_tree = record_table<func_rec>;
+using global_tree = record_table<var_rec>;
 
 // What the tables know of one name, kept under the name's id in the word
 // memo, so that filing an identifier needs no look-up of its text. The
@@ -303,9 +367,9 @@ int note_used(symbol_tables& syms, std::uint32_t id, std::string_view name,
 /// The functions in ascending name order; after the scan, sorted once.
 const std::vector<const func_rec*>& functions_by_name(symbol_tables& syms);
 
-/// Names of a hash-table tree in ascending byte order.
+/// The records of a table in ascending byte order of their names.
 std::vector<const func_rec*> sorted_functions(const func_tree& tree);
-std::vector<std::pair<const std::string*, const var_rec*>> sorted_globals(
+std::vector<std::pair<std::string_view, const var_rec*>> sorted_globals(
     const global_tree& tree);
 
 }  // namespace vintra

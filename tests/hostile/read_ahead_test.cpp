@@ -19,7 +19,7 @@ std::string scan(const std::string& text) {
   const run_state& run = s.run;
   std::string result;
   for (const auto& [name, v] : sorted_globals(run.syms.globals_root)) {
-    result += *name + "@";
+    result += std::string(name) + "@";
     for (std::size_t i = 0; i < v->lines.size(); ++i)
       result.append(i ? "," : "").append(std::to_string(v->lines[i].line));
     result += " ";

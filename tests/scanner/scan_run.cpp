@@ -42,7 +42,7 @@ std::string scan_run::globals() const {
   std::string out;
   for (const auto& [name, v] : sorted_globals(run.syms.globals_root)) {
     if (!out.empty()) out += ' ';
-    out += *name + '@';
+    out += std::string(name) + '@';
     for (std::size_t i = 0; i < v->lines.size(); ++i) {
       if (i > 0) out += ',';
       out += std::to_string(v->lines[i].line);
@@ -52,8 +52,8 @@ std::string scan_run::globals() const {
 }
 
 int scan_run::global_type(const std::string& name) const {
-  const auto it = run.syms.globals_root.find(name);
-  return it == run.syms.globals_root.end() ? -1 : it->second.type;
+  const var_rec* v = run.syms.globals_root.find(name);
+  return v == nullptr ? -1 : v->type;
 }
 
 std::string scan_run::output() {

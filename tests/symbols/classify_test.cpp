@@ -253,5 +253,20 @@ TEST(Classify, ParametersStayFiledUntilTheBodyCloses) {
   EXPECT_EQ(f->record_pos, -1);
 }
 
+TEST(Classify, RecordsMadeByNameBeforeTheScanAreFoundAgain) {
+  // The scan reaches records through its name caches. Records that were
+  // made by name before (a global, a function) must be found, not made
+  // twice.
+  scan_run s;
+  const record_context ctx = s.run.ctx();
+  find_func(s.run.syms, "f", true, ctx);
+  note_var(s.run.syms.globals_root, "g", 1, note, ctx);
+  s.scan("int g;\nvoid h(void)\n{\n  f(g);\n}\n");
+  EXPECT_EQ(s.run.syms.functions_root.size(), 2u);  // f and h
+  EXPECT_EQ(s.run.syms.globals_root.size(), 1u);
+  EXPECT_EQ(dump_globals(s.run), "g[1]1@0,1,4");
+  EXPECT_EQ(dump_functions(s.run), "f{t1 d0 m0 u4} h{t11 d2 m1}");
+}
+
 }  // namespace
 }  // namespace vintra

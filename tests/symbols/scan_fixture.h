@@ -108,7 +108,7 @@ inline std::string dump_globals(const run_state& run) {
   std::string s;
   for (const auto& [name, v] : sorted_globals(run.syms.globals_root)) {
     if (!s.empty()) s += ' ';
-    s += *name + "[" + std::to_string(v->type) + "]" + dump_lines(v->lines);
+    s += std::string(name) + "[" + std::to_string(v->type) + "]" + dump_lines(v->lines);
   }
   return s;
 }

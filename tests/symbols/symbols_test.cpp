@@ -237,7 +237,7 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
   for (const func_rec* f : sorted_functions(syms.functions_root))
     functions.push_back(f->name);
   for (const auto& [name, v] : sorted_globals(syms.globals_root))
-    globals.push_back(*name);
+    globals.emplace_back(name);
   for (const auto& [name, v] : locals.sorted_records())
     local_names.emplace_back(name);
   EXPECT_EQ(functions, expected);
