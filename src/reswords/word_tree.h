@@ -143,23 +143,20 @@ class word_memo {
   }
   // Whether n bytes are equal; short texts without a call to memcmp.
   static bool same_text(const char* a, const char* b, std::size_t n) {
-    if (n >= 8 && n <= 16) {
-      std::uint64_t a0, b0, a1, b1;
-      std::memcpy(&a0, a, 8);
-      std::memcpy(&b0, b, 8);
-      std::memcpy(&a1, a + n - 8, 8);
-      std::memcpy(&b1, b + n - 8, 8);
-      return a0 == b0 && a1 == b1;
-    }
-    if (n >= 4 && n < 8) {
-      std::uint32_t a0, b0, a1, b1;
-      std::memcpy(&a0, a, 4);
-      std::memcpy(&b0, b, 4);
-      std::memcpy(&a1, a + n - 4, 4);
-      std::memcpy(&b1, b + n - 4, 4);
-      return a0 == b0 && a1 == b1;
-    }
+    if (n >= 8 && n <= 16) return same_ends<std::uint64_t>(a, b, n);
+    if (n >= 4 && n < 8) return same_ends<std::uint32_t>(a, b, n);
     return std::memcmp(a, b, n) == 0;
+  }
+  // For sizeof(T) <= n <= 2 * sizeof(T): the first and the last sizeof(T)
+  // bytes, which overlap, cover all n.
+  template <typename T>
+  static bool same_ends(const char* a, const char* b, std::size_t n) {
+    T a0, b0, a1, b1;
+    std::memcpy(&a0, a, sizeof(T));
+    std::memcpy(&b0, b, sizeof(T));
+    std::memcpy(&a1, a + n - sizeof(T), sizeof(T));
+    std::memcpy(&b1, b + n - sizeof(T), sizeof(T));
+    return a0 == b0 && a1 == b1;
   }
   /// The slot of the word, added (with no result) when missing.
   std::size_t add_slot(std::string_view word, std::uint64_t hash);
