@@ -57,10 +57,12 @@ std::size_t word_memo::add_slot(std::string_view word, std::uint64_t hash) {
   return i;
 }
 
-void word_memo::set(std::string_view word, std::uint64_t hash, int result) {
+std::uint32_t word_memo::set(std::string_view word, std::uint64_t hash,
+                             int result) {
   slot& s = slots_[add_slot(word, hash)];
   s.result = static_cast<std::int8_t>(result);
   s.generation = miss_generation_;
+  return s.id;
 }
 
 std::uint32_t word_memo::intern(std::string_view word, std::uint64_t hash) {
@@ -133,25 +135,17 @@ void note_wildcard(word_tree& tree, std::string_view word) {
 
 }  // namespace
 
-int find_word(word_tree& tree, std::string_view word, bool insert) {
-  const std::uint64_t hash = hash_text(word);
-  if (!insert) {
-    const int known = tree.memo.get(word, hash);
-    if (known != word_memo::unknown) return known;
-    if (!may_match_wildcard(tree, word)) {
-      tree.memo.set(word, hash, word_memo::miss);
-      return 0;
-    }
-  }
-  word_rec* parent = nullptr;
-  int dir = 0;
+namespace {
+
+// The walk down the tree for a word: 1 when a stored word matches it;
+// otherwise 0, with the node under which it would be inserted (none for an
+// empty tree) and the side.
+int walk_words(const word_tree& tree, std::string_view word, word_rec*& parent,
+               int& dir) {
   word_rec* node = tree.words_root;
   while (node != nullptr) {
     const int cmp = compare_word(word, node->word);
-    if (cmp == 0) {
-      if (!insert) tree.memo.set(word, hash, word_memo::found);
-      return 1;
-    }
+    if (cmp == 0) return 1;
     dir = cmp > 0 ? 1 : 0;
     const word_chain& chain = *node->chain[dir];
     std::size_t lo = node->chain_index[dir] + 1;
@@ -166,9 +160,30 @@ int find_word(word_tree& tree, std::string_view word, bool insert) {
     }
     if (lo == chain.nodes.size()) {
       parent = chain.nodes.back();
-      break;
+      return 0;
     }
     node = chain.nodes[lo];
+  }
+  return 0;
+}
+
+}  // namespace
+
+int find_word(word_tree& tree, std::string_view word, bool insert) {
+  const std::uint64_t hash = hash_text(word);
+  if (!insert) {
+    const int known = tree.memo.get(word, hash);
+    if (known != word_memo::unknown) return known;
+    if (!may_match_wildcard(tree, word)) {
+      tree.memo.set(word, hash, word_memo::miss);
+      return 0;
+    }
+  }
+  word_rec* parent = nullptr;
+  int dir = 0;
+  if (walk_words(tree, word, parent, dir)) {
+    if (!insert) tree.memo.set(word, hash, word_memo::found);
+    return 1;
   }
   if (insert) {
     tree.nodes.push_back(std::make_unique<word_rec>());
@@ -202,8 +217,11 @@ int find_word(word_tree& tree, std::string_view word, std::uint32_t& id) {
   const int known = tree.memo.get(word, hash, id);
   if (known != word_memo::unknown) return known;
   // The first look-up of the word (or of a miss that a wildcard made stale).
-  const int result = find_word(tree, word, false);
-  id = tree.memo.intern(word, hash);
+  word_rec* parent = nullptr;
+  int dir = 0;
+  const int result =
+      may_match_wildcard(tree, word) ? walk_words(tree, word, parent, dir) : 0;
+  id = tree.memo.set(word, hash, result == 1 ? word_memo::found : word_memo::miss);
   return result;
 }
 

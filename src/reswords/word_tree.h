@@ -102,7 +102,8 @@ class word_memo {
   int get(std::string_view word, std::uint64_t hash) const;
   /// The same, with the word's id (no_id when the table lacks the word).
   int get(std::string_view word, std::uint64_t hash, std::uint32_t& id) const;
-  void set(std::string_view word, std::uint64_t hash, int result);
+  /// Remembers the result for the word; returns the word's id.
+  std::uint32_t set(std::string_view word, std::uint64_t hash, int result);
   /// The word's id; a new word is added with no remembered result.
   std::uint32_t intern(std::string_view word, std::uint64_t hash);
   /// Forgets every miss.
