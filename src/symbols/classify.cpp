@@ -107,8 +107,10 @@ void file_use(run_state& run, std::string_view name, std::uint32_t id,
   const std::string_view base =
       plain ? name : name.substr(0, static_cast<std::size_t>(d.member_len));
   const std::uint32_t base_id = plain ? id : intern_word(run.words, base);
-  if (note_local(sy, base_id, base, line, find, ctx) == 1 && !d.after_scope) {
-    note_local(sy, base_id, base, line, take_type, ctx);
+  // A local base gives its type (take_type finds it and copies the type in
+  // one look-up); after "::" the name is a global whatever the locals hold.
+  if (!d.after_scope &&
+      note_local(sy, base_id, base, line, take_type, ctx) == 1) {
     note_local(sy, id, name, line, note, ctx);
   } else {
     note_global(sy, base_id, base, line, take_type, ctx);
