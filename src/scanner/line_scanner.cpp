@@ -55,6 +55,14 @@ inline std::size_t skip_to_stop(const char* s, std::size_t p,
   return p;
 }
 
+// Whether the text at p goes on with a member access: ".", "->", ")." or
+// ")->".
+inline bool continues_chain(const char* s, std::size_t p) {
+  const char c = s[p];
+  return c == '.' || (c == '-' && s[p + 1] == '>') ||
+         (c == ')' && (s[p + 1] == '.' || (s[p + 1] == '-' && s[p + 2] == '>')));
+}
+
 // Drops the rest of the current line after the character at scan_pos.
 void drop_rest_of_line(scan_state& st) {
   if (st.scan_pos + 1 < st.line_buf.size()) st.line_buf.resize(st.scan_pos + 1);
@@ -69,7 +77,7 @@ void after_reserved_word(run_state& run, scan_state& st, bool number_tail) {
     name_cache& c = run.syms.cache(st.ident_id);
     const int count = run.types.type_count();
     if (c.type_state <= 0 && c.type_state != -count) {
-      const int i = type_word_index(run.types, st.ident_buf);
+      const int i = type_word_index(run.types, st.ident);
       c.type_state = i != 0 ? i : -count;
     }
     if (c.type_state > 0) apply_type_keyword(d, c.type_state);
@@ -92,7 +100,7 @@ void after_other_identifier(run_state& run, scan_state& st) {
   if (d.tag_type != 0 && !d.in_braces) d.decl_type = d.tag_type;
   if ((d.typedef_pending || d.tag_pending) && !d.in_braces) {
     if (d.tag_pending) d.tag_type = run.types.type_count();
-    add_type_name(run.types, run.words, st.ident_buf);
+    add_type_name(run.types, run.words, st.ident);
   } else if (d.decl_type == kTypeDefine && d.in_parens) {
     // Macro parameters and parenthesised macro text are not classified.
   } else {
@@ -190,30 +198,37 @@ bool extract_identifier(run_state& run, scan_state& st, bool& number_tail) {
     return true;
   }
   number_tail = false;
-  std::string& id = st.ident_buf;
-  id.clear();
   int& member_len = run.decl.member_len;
-  for (;;) {
-    // A run of letters, digits and '_' is copied in one piece.
-    const std::size_t run_start = p;
-    while (is_name_char(s[p])) ++p;
-    id.append(s + run_start, p - run_start);
-    const char c = s[p];
-    if (c == '>' && p > 0 && s[p - 1] == '-') {
-      id.push_back(c);
-      ++p;
-    } else if (c == '.' || (c == '-' && s[p + 1] == '>') ||
-               (c == ')' && (s[p + 1] == '.' ||
-                             (s[p + 1] == '-' && s[p + 2] == '>')))) {
-      if (member_len == 0) member_len = static_cast<int>(id.size());
-      if (c != ')') id.push_back(c);  // (*p).x yields p.x
-      ++p;
-    } else {
-      break;
+  // A plain name, the usual case, is looked at where it stands in the line;
+  // a member chain is put together in ident_buf.
+  const std::size_t start = p;
+  while (is_name_char(s[p])) ++p;
+  if (!continues_chain(s, p)) {
+    st.ident = std::string_view(s + start, p - start);
+  } else {
+    std::string& id = st.ident_buf;
+    id.assign(s + start, p - start);
+    for (;;) {
+      const char c = s[p];
+      if (c == '>' && p > 0 && s[p - 1] == '-') {
+        id.push_back(c);
+        ++p;
+      } else if (continues_chain(s, p)) {
+        if (member_len == 0) member_len = static_cast<int>(id.size());
+        if (c != ')') id.push_back(c);  // (*p).x yields p.x
+        ++p;
+      } else {
+        break;
+      }
+      // A run of letters, digits and '_' is copied in one piece.
+      const std::size_t run_start = p;
+      while (is_name_char(s[p])) ++p;
+      id.append(s + run_start, p - run_start);
     }
+    st.ident = id;
   }
   st.scan_pos = p;
-  return find_word(run.words, id, st.ident_id) == 1;
+  return find_word(run.words, st.ident, st.ident_id) == 1;
 }
 
 void scan_file(run_state& run, std::FILE* file) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "scanner/line_reader.h"
 
@@ -36,8 +37,11 @@ struct scan_state {
   int close_line_no = -1;
   std::size_t close_from = 0;
   std::size_t close_at = 0;
+  // The identifier last extracted: a view of line_buf, or of ident_buf
+  // for a member chain. It stays valid while the line is being walked.
+  std::string_view ident;
   std::string ident_buf;
-  std::uint32_t ident_id = 0;  // ident_buf's id in the word memo
+  std::uint32_t ident_id = 0;  // ident's id in the word memo
   std::size_t scan_pos = 0;
   int line_no = 0;
   int in_comment = 0;
@@ -53,7 +57,7 @@ void scan_file(run_state& run, std::FILE* file);
 /// Opens or closes a literal for a quote character.
 void toggle_quote(char c, char& quote_char);
 
-/// Extracts the identifier at st.scan_pos into st.ident_buf, leaving scan_pos
+/// Extracts the identifier at st.scan_pos into st.ident, leaving scan_pos
 /// after it; returns whether it is reserved (a number tail always is).
 /// number_tail is set when the word was the tail of a number.
 bool extract_identifier(run_state& run, scan_state& st, bool& number_tail);

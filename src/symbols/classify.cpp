@@ -179,7 +179,7 @@ void record_identifier(run_state& run, std::string_view name, int line,
 
 void classify_identifier(run_state& run, scan_state& st) {
   decl_state& d = run.decl;
-  const std::string_view name = st.ident_buf;
+  const std::string_view name = st.ident;
   std::size_t t = st.scan_pos;
   const char* s = st.line_buf.c_str();
   if (!d.in_directive)

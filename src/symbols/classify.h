@@ -12,7 +12,7 @@ struct scan_state;
 
 enum record_kind { definition = 0, call = 1, declaration = 2, variable = 3 };
 
-/// Classifies st.ident_buf, which ends at st.scan_pos. In the declaration
+/// Classifies st.ident, which ends at st.scan_pos. In the declaration
 /// case it moves scan_pos (and may replace st.line_buf with the last line
 /// read ahead) and advances line_no; in the definition case it sets
 /// in_function.

@@ -240,7 +240,7 @@ TEST_F(Extract, IdentifierTable) {
     bool tail = true;
     EXPECT_EQ(extract_identifier(r_.run, st_, tail), c.reserved);
     EXPECT_FALSE(tail);
-    EXPECT_EQ(st_.ident_buf, c.ident);
+    EXPECT_EQ(st_.ident, c.ident);
     EXPECT_EQ(r_.run.decl.member_len, c.member_len);
     EXPECT_EQ(st_.scan_pos, c.end);
   }
@@ -251,7 +251,7 @@ TEST_F(Extract, MemberLengthKeptOnceSet) {
   r_.run.decl.member_len = 5;
   bool tail = false;
   extract_identifier(r_.run, st_, tail);
-  EXPECT_EQ(st_.ident_buf, "a.b");
+  EXPECT_EQ(st_.ident, "a.b");
   EXPECT_EQ(r_.run.decl.member_len, 5);
 }
 
@@ -268,11 +268,11 @@ TEST_F(Extract, NumberTails) {
     SCOPED_TRACE(c.line);
     st_.line_buf = c.line;
     st_.scan_pos = c.start;
-    st_.ident_buf = "untouched";
+    st_.ident = "untouched";
     bool tail = false;
     EXPECT_TRUE(extract_identifier(r_.run, st_, tail));
     EXPECT_TRUE(tail);
-    EXPECT_EQ(st_.ident_buf, "untouched");
+    EXPECT_EQ(st_.ident, "untouched");
     EXPECT_EQ(st_.scan_pos, c.end);
   }
 }
