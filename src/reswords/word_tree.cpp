@@ -26,15 +26,6 @@ int word_memo::get(std::string_view word, std::uint64_t hash) const {
   return get(word, hash, id);
 }
 
-int word_memo::get(std::string_view word, std::uint64_t hash,
-                   std::uint32_t& id) const {
-  const slot& s = slots_[find_slot(word, hash)];
-  id = s.used ? s.id : no_id;
-  if (!s.used || s.result == unknown) return unknown;
-  if (s.result == miss && s.generation != miss_generation_) return unknown;
-  return s.result;
-}
-
 std::size_t word_memo::add_slot(std::string_view word, std::uint64_t hash) {
   std::size_t i = find_slot(word, hash);
   if (slots_[i].used) return i;
@@ -212,11 +203,8 @@ int find_word(word_tree& tree, std::string_view word, bool insert) {
   return 0;
 }
 
-int find_word(word_tree& tree, std::string_view word, std::uint32_t& id) {
-  const std::uint64_t hash = hash_text(word);
-  const int known = tree.memo.get(word, hash, id);
-  if (known != word_memo::unknown) return known;
-  // The first look-up of the word (or of a miss that a wildcard made stale).
+int find_new_word(word_tree& tree, std::string_view word, std::uint64_t hash,
+                  std::uint32_t& id) {
   word_rec* parent = nullptr;
   int dir = 0;
   const int result =

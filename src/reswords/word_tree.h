@@ -101,7 +101,13 @@ class word_memo {
   /// The remembered result for the word, or unknown.
   int get(std::string_view word, std::uint64_t hash) const;
   /// The same, with the word's id (no_id when the table lacks the word).
-  int get(std::string_view word, std::uint64_t hash, std::uint32_t& id) const;
+  int get(std::string_view word, std::uint64_t hash, std::uint32_t& id) const {
+    const slot& s = slots_[find_slot(word, hash)];
+    id = s.used ? s.id : no_id;
+    if (!s.used || s.result == unknown) return unknown;
+    if (s.result == miss && s.generation != miss_generation_) return unknown;
+    return s.result;
+  }
   /// Remembers the result for the word; returns the word's id.
   std::uint32_t set(std::string_view word, std::uint64_t hash, int result);
   /// The word's id; a new word is added with no remembered result.
@@ -188,8 +194,18 @@ int compare_word(std::string_view probe, std::string_view stored);
 /// insert set, a word that matched nothing is added (the result stays 0).
 int find_word(word_tree& tree, std::string_view word, bool insert);
 
+/// The first look-up of a word (or of a miss that a wildcard made stale):
+/// find_word's answer, remembered, and the word's id.
+int find_new_word(word_tree& tree, std::string_view word, std::uint64_t hash,
+                  std::uint32_t& id);
+
 /// find_word in look-up mode that also gives the word's id in the memo.
-int find_word(word_tree& tree, std::string_view word, std::uint32_t& id);
+inline int find_word(word_tree& tree, std::string_view word, std::uint32_t& id) {
+  const std::uint64_t hash = hash_text(word);
+  const int known = tree.memo.get(word, hash, id);
+  if (known != word_memo::unknown) return known;
+  return find_new_word(tree, word, hash, id);
+}
 
 /// The id of a word in the memo, whether or not it was looked up before.
 std::uint32_t intern_word(word_tree& tree, std::string_view word);
