@@ -11,6 +11,7 @@
 #include "driver/options.h"
 #include "reswords/word_tree.h"
 #include "scanner/decl_state.h"
+#include "symbols/record_file.h"
 #include "symbols/symbols.h"
 
 namespace vintra {
@@ -44,6 +45,7 @@ struct run_state {
   std::FILE* err = stderr;
   std::FILE* record_file = nullptr;
   long record_end = 0;  // bytes written to record_file so far
+  block_buffer record_block;
   std::string cur_file_name = "(null)";
   std::string print_date;
   int include_depth = 0;

@@ -6,31 +6,10 @@
 #include <cstring>
 
 #include "driver/run.h"
-#include "report/put.h"
 
 namespace vintra {
 
 namespace {
-
-// Builds one block in memory and appends it to the record file in one
-// write; the file's size so far is the position of the next block.
-struct block_writer {
-  std::string& text;
-  void put(char c) { text.push_back(c); }
-  void name_and_number(std::string_view name, long n) {
-    text.push_back(' ');
-    text.append(name);
-    number(n);
-  }
-  // " %ld", without the cost of formatted printing.
-  void number(long n) {
-    char buf[24];
-    char* end = buf + sizeof buf;
-    char* p = format_decimal(n, end);
-    *--p = ' ';
-    text.append(p, static_cast<std::size_t>(end - p));
-  }
-};
 
 // " %ld" written at out; returns the end.
 inline char* write_spaced_number(char* out, long n) {
@@ -49,18 +28,51 @@ inline char* write_spaced_number(char* out, long n) {
   return end;
 }
 
-// The entries of a tree in name order, written straight into text: its
-// room is made once, from an upper bound of the entries' length.
+constexpr std::size_t kNumber = 22;  // " " and a long's digits and sign
+
+// Builds one block in the run's block buffer, to be appended to the record
+// file in one write; the file's size so far is the position of the next
+// block. Room is made before each piece from an upper bound of its length,
+// and the text is then written straight in.
+struct block_writer {
+  block_buffer& b;
+  std::size_t size = 0;
+  // Room for n more bytes; returns where they go.
+  char* room(std::size_t n) {
+    if (size + n > b.capacity) {
+      std::size_t capacity = b.capacity * 2;
+      if (capacity < size + n) capacity = size + n;
+      if (capacity < 4096) capacity = 4096;
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+      if (size != 0) std::memcpy(bigger.get(), b.text.get(), size);
+      b.text = std::move(bigger);
+      b.capacity = capacity;
+    }
+    return b.text.get() + size;
+  }
+  void end_at(const char* out) {
+    size = static_cast<std::size_t>(out - b.text.get());
+  }
+  void put(char c) {
+    *room(1) = c;
+    ++size;
+  }
+  // " %s %ld"
+  void name_and_number(std::string_view name, long n) {
+    char* out = room(1 + name.size() + kNumber);
+    *out++ = ' ';
+    std::memcpy(out, name.data(), name.size());
+    end_at(write_spaced_number(out + name.size(), n));
+  }
+};
+
+// The entries of a tree in name order.
 void write_var_tree(block_writer& w, var_tree& tree, bool with_lines) {
-  constexpr std::size_t kNumber = 22;  // " " and a long's digits and sign
   const std::vector<std::uint32_t>& order = tree.order();
   std::size_t bound = 0;
   for (std::uint32_t i : order) bound += tree.rec(i).name.size() + 1 + kNumber + 1;
   if (with_lines) bound += tree.line_count() * kNumber;
-  std::string& text = w.text;
-  const std::size_t start = text.size();
-  text.resize(start + bound);
-  char* out = text.data() + start;
+  char* out = w.room(bound);
   for (std::uint32_t i : order) {
     const var_tree::record& r = tree.rec(i);
     *out++ = ' ';
@@ -73,7 +85,7 @@ void write_var_tree(block_writer& w, var_tree& tree, bool with_lines) {
       *out++ = '\n';
     }
   }
-  text.resize(static_cast<std::size_t>(out - text.data()));
+  w.end_at(out);
   tree.reset();
 }
 
@@ -81,8 +93,7 @@ void write_var_tree(block_writer& w, var_tree& tree, bool with_lines) {
 
 void write_function_record(run_state& run) {
   func_rec* f = run.syms.cur_func;
-  std::string text;
-  block_writer w{text};
+  block_writer w{run.record_block};
   f->record_pos = run.record_end;
   for (const call_ref& c : f->calls) w.name_and_number(c.name, c.module);
   f->calls.clear();
@@ -104,8 +115,8 @@ void write_function_record(run_state& run) {
   }
   w.put('\n');
   run.syms.body_emptied();
-  std::fwrite(text.data(), 1, text.size(), run.record_file);
-  run.record_end += static_cast<long>(text.size());
+  std::fwrite(run.record_block.text.get(), 1, w.size, run.record_file);
+  run.record_end += static_cast<long>(w.size);
 }
 
 namespace {

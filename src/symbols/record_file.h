@@ -11,11 +11,19 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace vintra {
 
 struct run_state;
+
+/// Where a block is put together before it is written: kept by the run, so
+/// its memory serves every block.
+struct block_buffer {
+  std::unique_ptr<char[]> text;
+  std::size_t capacity = 0;
+};
 
 /// Writes the block of cur_func, stores its position in record_pos and
 /// empties the per-body lists and the parameter tree.
