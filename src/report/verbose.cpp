@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "driver/run.h"
@@ -259,8 +260,13 @@ verbose_section::verbose_section(run_state& run, int line_width, int threads)
   maker_ = std::make_unique<piece_maker>(piece_maker{run, {}, line_width});
   for (const func_rec* f : functions_by_name(run.syms))
     if (f->line > 0 || run.opts.list_undefined == 1) maker_->listed.push_back(f);
-  if (maker_->pieces() >= 4 && threads >= 2)
-    helper_ = std::make_unique<helper_pieces>(*maker_);
+  if (maker_->pieces() >= 4 && threads >= 2) {
+    try {
+      helper_ = std::make_unique<helper_pieces>(*maker_);
+    } catch (const std::system_error&) {
+      // No thread to be had: this one makes every piece.
+    }
+  }
 }
 
 verbose_section::~verbose_section() = default;

@@ -319,6 +319,33 @@ unreadable_file)
   expect_report_end
   ;;
 
+no_thread)
+  # A verbose section large enough to be made by two threads, where no
+  # second thread can be started (one process at most for the user): the
+  # report is the one the same run makes with the thread.
+  command -v prlimit > /dev/null || { echo "SKIP: no prlimit"; exit 77; }
+  awk 'BEGIN { for (i = 0; i < 1500; i++)
+    printf "int f%d(int a)\n{\n  return g(a) + %d;\n}\n", i, i }' > many.c
+  run -x many.c
+  expect_clean
+  mv out with_thread
+  as_user=()
+  if [ "$(id -u)" = 0 ]; then
+    # Root is not held to the process limit: run as nobody instead.
+    command -v setpriv > /dev/null || { echo "SKIP: root and no setpriv"; exit 77; }
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    "${as_user[@]}" test -x "$vintra" || { echo "SKIP: nobody cannot run $vintra"; exit 77; }
+  fi
+  # A leak check at exit needs a thread of its own: not in this run.
+  timeout "$limit" "${as_user[@]}" env \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    prlimit --nproc=1 "$vintra" -x many.c > out 2> err < /dev/null
+  status=$?
+  expect_clean
+  cmp -s <(sed 's/Printed on: .*//' with_thread) <(sed 's/Printed on: .*//' out) ||
+    fail "the report without a second thread differs"
+  ;;
+
 res_word_directory)
   rm res_word.txt
   mkdir res_word.txt
