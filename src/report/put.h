@@ -52,6 +52,15 @@ inline char* format_decimal(long n, char* end) {
   return p;
 }
 
+/// The number of characters of "%ld": digits, and a '-' when negative.
+inline int decimal_length(long n) {
+  unsigned long u = n < 0 ? 0UL - static_cast<unsigned long>(n)
+                          : static_cast<unsigned long>(n);
+  int length = n < 0 ? 2 : 1;
+  for (; u >= 10; u /= 10) ++length;
+  return length;
+}
+
 /// "%d" / "%ld"
 inline void put_number(std::FILE* out, long n) {
   char buf[24];

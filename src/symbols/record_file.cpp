@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "driver/run.h"
+#include "report/put.h"
 
 namespace vintra {
 
@@ -14,17 +15,8 @@ namespace {
 // " %ld" written at out; returns the end.
 inline char* write_spaced_number(char* out, long n) {
   *out++ = ' ';
-  unsigned long u = n < 0 ? 0UL - static_cast<unsigned long>(n)
-                          : static_cast<unsigned long>(n);
-  if (n < 0) *out++ = '-';
-  int digits = 1;
-  for (unsigned long t = u; t >= 10; t /= 10) ++digits;
-  char* end = out + digits;
-  char* p = end;
-  do {
-    *--p = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
+  char* end = out + decimal_length(n);
+  format_decimal(n, end);
   return end;
 }
 

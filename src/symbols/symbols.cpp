@@ -326,8 +326,6 @@ var_rec var_tree::at(std::string_view name) const {
   return copy_of(i);
 }
 
-void var_tree::clear() { b_.reset(); }
-
 void var_tree::reset() {
   if (!b_) return;
   body& b = *b_;

@@ -121,8 +121,6 @@ class var_tree {
   /// Copies of the records in ascending name order, and of one record.
   std::vector<std::pair<std::string_view, var_rec>> sorted_records() const;
   var_rec at(std::string_view name) const;
-  /// Empties the tree and gives its memory back.
-  void clear();
   /// Empties the tree and keeps its memory for the next records.
   void reset();
 
@@ -202,6 +200,7 @@ class record_table {
     return it == index_.end() ? nullptr : it->second;
   }
   const T* find(std::string_view name) const {
+    // The index is a cache: building it changes nothing a reader sees.
     return const_cast<record_table*>(this)->find(name);
   }
   T& operator[](std::string_view name) {
