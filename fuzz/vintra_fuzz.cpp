@@ -9,7 +9,9 @@
 // directory, so the program reads that res_word.txt.
 //
 // Every run must end with status 0, write nothing on standard error (every
-// file exists and is readable) and end its report with a form feed line.
+// file exists and is readable) and end its report with a form feed line;
+// made with and without a second thread reading ahead, the reports must be
+// the same.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +63,21 @@ void write_file(const std::string& name, std::string_view text) {
 bool names_pseudo_files(std::string_view text) {
   return text.find("proc/") != std::string_view::npos ||
          text.find("sys/") != std::string_view::npos;
+}
+
+// The report with the text after every "Printed on:" dropped.
+std::string without_dates(std::string_view report) {
+  std::string out;
+  constexpr std::string_view kDate = "Printed on:";
+  for (;;) {
+    const std::size_t at = report.find(kDate);
+    if (at == std::string_view::npos) break;
+    const std::size_t eol = report.find('\n', at);
+    out.append(report.substr(0, at + kDate.size()));
+    report.remove_prefix(eol == std::string_view::npos ? report.size() : eol);
+  }
+  out.append(report);
+  return out;
 }
 
 [[noreturn]] void fail(const char* what, int status, std::string_view out,
@@ -133,28 +150,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   argv.push_back(source.c_str());
 
-  char* out_text = nullptr;
-  std::size_t out_size = 0;
-  char* err_text = nullptr;
-  std::size_t err_size = 0;
-  int status;
-  {
-    vintra::run_state run;
-    run.out = ::open_memstream(&out_text, &out_size);
-    run.err = ::open_memstream(&err_text, &err_size);
-    status = vintra::run_main(static_cast<int>(argv.size()), argv.data(), run);
-    std::fclose(run.out);
-    std::fclose(run.err);
+  // The run is made twice: with the files read and lexed ahead by a second
+  // thread, and read line by line as they are scanned. The reports must
+  // be the same (the date line aside, which may change between the runs).
+  std::string reports[2];
+  for (int threads = 1; threads <= 2; ++threads) {
+    char* out_text = nullptr;
+    std::size_t out_size = 0;
+    char* err_text = nullptr;
+    std::size_t err_size = 0;
+    int status;
+    {
+      vintra::run_state run;
+      run.scan_threads = threads;
+      run.out = ::open_memstream(&out_text, &out_size);
+      run.err = ::open_memstream(&err_text, &err_size);
+      status = vintra::run_main(static_cast<int>(argv.size()), argv.data(), run);
+      std::fclose(run.out);
+      std::fclose(run.err);
+    }
+    const std::string_view out(out_text, out_size);
+    const std::string_view err(err_text, err_size);
+    if (status != 0) fail("exit status is not 0", status, out, err);
+    if (!err.empty()) fail("message on standard error", status, out, err);
+    if (out.size() < 2 || out.substr(out.size() - 2) != "\f\n")
+      fail("report does not end with a form feed line", status, out, err);
+    if (out.find("Module 1: a.c\n") == std::string_view::npos)
+      fail("source file summary lacks the module line", status, out, err);
+    reports[threads - 1] = without_dates(out);
+    std::free(out_text);
+    std::free(err_text);
   }
-  const std::string_view out(out_text, out_size);
-  const std::string_view err(err_text, err_size);
-  if (status != 0) fail("exit status is not 0", status, out, err);
-  if (!err.empty()) fail("message on standard error", status, out, err);
-  if (out.size() < 2 || out.substr(out.size() - 2) != "\f\n")
-    fail("report does not end with a form feed line", status, out, err);
-  if (out.find("Module 1: a.c\n") == std::string_view::npos)
-    fail("source file summary lacks the module line", status, out, err);
-  std::free(out_text);
-  std::free(err_text);
+  if (reports[0] != reports[1])
+    fail("the file read ahead gives another report", 0, reports[1], "");
   return 0;
 }

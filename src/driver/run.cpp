@@ -6,11 +6,14 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <thread>
+#include <utility>
 
 #include "driver/fatal.h"
 #include "driver/platform.h"
 #include "report/report.h"
 #include "reswords/learn.h"
+#include "scanner/file_prefetch.h"
 #include "scanner/line_scanner.h"
 
 namespace vintra {
@@ -28,6 +31,12 @@ void out_of_memory(run_state& run) {
                run.cur_file_name.c_str());
 }
 
+// A second thread pays when it can read the next file while one is scanned.
+int scan_threads(const run_state& run, std::size_t files) {
+  if (run.scan_threads != 0) return run.scan_threads;
+  return std::thread::hardware_concurrency() < 2 || files < 2 ? 1 : 2;
+}
+
 std::string local_date_line() {
   const std::time_t now = std::time(nullptr);
   std::tm t{};
@@ -35,30 +44,41 @@ std::string local_date_line() {
   return format_date_line(t);
 }
 
-// Scans every file matching one file specification.
-void scan_file_spec(run_state& run, const std::string& spec, int& module_number,
-                    int& files_read) {
-  const std::vector<std::string> matches = match_file_spec(spec);
-  if (matches.empty()) {
-    std::fprintf(run.err, "\n\aERROR: Can't find: %s\n", spec.c_str());
-    return;
-  }
-  std::string dir, name;
-  split_path(spec, dir, name);
-  for (const std::string& found : matches) {
-    run.cur_file_name = found;
-    run.opts.include_paths[0] = dir;
-    std::FILE* file = open_regular_file(dir + found);
-    if (file == nullptr) {
-      std::fprintf(run.err, "\n\aERROR: Can't open: %s\n", found.c_str());
+// A file specification with the names that match it.
+struct file_spec {
+  std::string spec;
+  std::string dir;
+  std::vector<std::string> matches;
+};
+
+// Scans every file of the specifications in order, each opened (and read
+// ahead) by files.
+void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
+                     file_prefetch& files, int& module_number,
+                     int& files_read) {
+  for (const file_spec& spec : specs) {
+    if (spec.matches.empty()) {
+      std::fprintf(run.err, "\n\aERROR: Can't find: %s\n", spec.spec.c_str());
       continue;
     }
-    ++module_number;
-    std::fprintf(run.out, "Module %d: %s\n", module_number, found.c_str());
-    files_read = 1;
-    run.modules.cur_module = run.modules.add(found);
-    scan_file(run, file);
-    std::fclose(file);
+    for (const std::string& found : spec.matches) {
+      run.cur_file_name = found;
+      run.opts.include_paths[0] = spec.dir;
+      source_file file = files.next();
+      if (!file.opened()) {
+        std::fprintf(run.err, "\n\aERROR: Can't open: %s\n", found.c_str());
+        continue;
+      }
+      ++module_number;
+      std::fprintf(run.out, "Module %d: %s\n", module_number, found.c_str());
+      files_read = 1;
+      run.modules.cur_module = run.modules.add(found);
+      if (file.reader != nullptr)
+        scan_file(run, *file.reader, file.lexed);
+      else
+        scan_file(run, file.file.get());
+      files.give_back(std::move(file));
+    }
   }
 }
 
@@ -96,8 +116,21 @@ int run_report(int argc, const char* const* argv, run_state& run) {
 
   int module_number = 0;
   int files_read = 0;
-  for (; arg_index < argc; ++arg_index)
-    scan_file_spec(run, argv[arg_index], module_number, files_read);
+  {
+    std::vector<file_spec> specs;
+    std::vector<std::string> paths;
+    for (; arg_index < argc; ++arg_index) {
+      file_spec& spec = specs.emplace_back();
+      spec.spec = argv[arg_index];
+      spec.matches = match_file_spec(spec.spec);
+      std::string name;
+      split_path(spec.spec, spec.dir, name);
+      for (const std::string& found : spec.matches) paths.push_back(spec.dir + found);
+    }
+    const int threads = scan_threads(run, paths.size());
+    file_prefetch files(std::move(paths), threads);
+    scan_file_specs(run, specs, files, module_number, files_read);
+  }
   std::fputs("\f\n", run.out);
   check_record_file(run);
   run.syms.scan_done = true;

@@ -49,6 +49,9 @@ struct run_state {
   std::string cur_file_name = "(null)";
   std::string print_date;
   int include_depth = 0;
+  // Threads the scan may use (a second one reads and lexes files ahead);
+  // 0 leaves it to the number of cores.
+  int scan_threads = 0;
 
   record_context ctx() { return {decl, modules.cur_module}; }
 };

@@ -108,6 +108,17 @@ class word_memo {
     if (s.result == miss && s.generation != miss_generation_) return unknown;
     return s.result;
   }
+  /// Starts loading the slot where a look-up for hash begins.
+  void prefetch(std::uint64_t hash) const {
+    __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
+  }
+  /// The id in the slot where a look-up for hash begins when that slot
+  /// seems to hold the word (a hint only: the text is not compared), else
+  /// no_id.
+  std::uint32_t peek_id(std::uint64_t hash) const {
+    const slot& s = slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)];
+    return s.used && s.check == static_cast<std::uint32_t>(hash >> 32) ? s.id : no_id;
+  }
   /// Remembers the result for the word; returns the word's id.
   std::uint32_t set(std::string_view word, std::uint64_t hash, int result);
   /// The word's id; a new word is added with no remembered result.
@@ -199,12 +210,16 @@ int find_word(word_tree& tree, std::string_view word, bool insert);
 int find_new_word(word_tree& tree, std::string_view word, std::uint64_t hash,
                   std::uint32_t& id);
 
-/// find_word in look-up mode that also gives the word's id in the memo.
-inline int find_word(word_tree& tree, std::string_view word, std::uint32_t& id) {
-  const std::uint64_t hash = hash_text(word);
+/// find_word in look-up mode that also gives the word's id in the memo;
+/// hash is hash_text(word).
+inline int find_word(word_tree& tree, std::string_view word, std::uint64_t hash,
+                     std::uint32_t& id) {
   const int known = tree.memo.get(word, hash, id);
   if (known != word_memo::unknown) return known;
   return find_new_word(tree, word, hash, id);
+}
+inline int find_word(word_tree& tree, std::string_view word, std::uint32_t& id) {
+  return find_word(tree, word, hash_text(word), id);
 }
 
 /// The id of a word in the memo, whether or not it was looked up before.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace vintra {
 
@@ -18,6 +19,9 @@ line_reader::line_reader(std::FILE* file)
   const off_t start = ::lseek(fd_, 0, SEEK_CUR);
   buf_offset_ = start < 0 ? 0 : static_cast<long>(start);
 }
+
+line_reader::line_reader(std::unique_ptr<char[]> text, std::size_t size)
+    : buf_(std::move(text)), cap_(size), end_(size), eof_(true) {}
 
 // Moves the unread bytes to the front and reads more after them; grows the
 // buffer when a line fills it. False when nothing more could be read.

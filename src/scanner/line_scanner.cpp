@@ -1,5 +1,6 @@
 #include "scanner/line_scanner.h"
 
+#include <memory>
 #include <string_view>
 
 #include "driver/run.h"
@@ -9,59 +10,6 @@
 namespace vintra {
 
 namespace {
-
-inline bool is_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
-inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// Letters, digits and '_': the characters of a name.
-struct name_chars {
-  bool at[256];
-};
-constexpr name_chars make_name_chars() {
-  name_chars t{};
-  for (int c = 0; c < 256; ++c)
-    t.at[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-              (c >= '0' && c <= '9') || c == '_';
-  return t;
-}
-constexpr name_chars kNameChars = make_name_chars();
-inline bool is_name_char(char c) {
-  return kNameChars.at[static_cast<unsigned char>(c)];
-}
-
-// The characters that can change anything inside a comment (with '"' too
-// while a string literal is open around it) and inside a literal: the walk
-// passes every other character there without effect, so it may skip them
-// all at once. The terminator always stops a skip.
-struct stop_set {
-  bool at[256];
-};
-constexpr stop_set make_stops(std::string_view chars) {
-  stop_set stops{};
-  stops.at[0] = true;
-  for (char c : chars) stops.at[static_cast<unsigned char>(c)] = true;
-  return stops;
-}
-constexpr stop_set kCommentStops = make_stops("#/*");
-constexpr stop_set kCommentInStringStops = make_stops("#/*\"");
-constexpr stop_set kLiteralStops = make_stops("#/\\\"'");
-
-inline std::size_t skip_to_stop(const char* s, std::size_t p,
-                                const stop_set& stops) {
-  while (!stops.at[static_cast<unsigned char>(s[p])]) ++p;
-  return p;
-}
-
-// Whether the text at p goes on with a member access: ".", "->", ")." or
-// ")->".
-inline bool continues_chain(const char* s, std::size_t p) {
-  const char c = s[p];
-  return c == '.' || (c == '-' && s[p + 1] == '>') ||
-         (c == ')' && (s[p + 1] == '.' || (s[p + 1] == '-' && s[p + 2] == '>')));
-}
 
 // Drops the rest of the current line after the character at scan_pos.
 void drop_rest_of_line(scan_state& st) {
@@ -110,130 +58,146 @@ void after_other_identifier(run_state& run, scan_state& st) {
   d.member_len = 0;
 }
 
-// The walk over the current line, steps in the order that decides what a
-// character means: blanks, '#', "//", comments, quotes, backslashes,
-// literals, "::", identifiers, braces, then the declaration-state update.
-void walk_line(run_state& run, scan_state& st) {
+// Steps of the walk for a character it has reached outside comments and
+// literals: the brace depth, then the declaration state and the "::" mark
+// unless the line is continued.
+inline void pass_char(run_state& run, scan_state& st, char c) {
+  if (c == '{') {
+    ++st.brace_depth;
+  } else if (c == '}') {
+    if (--st.brace_depth == 0) {
+      if (st.in_function) write_function_record(run);
+      st.in_function = 0;
+    }
+  }
+  if (!st.continued) {
+    update_declaration_state(run.decl, c);
+    if (c != ':') run.decl.after_scope = 0;
+  }
+}
+
+enum class applied {
+  all,        // every event was applied
+  line_done,  // the walk ended the line after a name
+  moved,      // classification moved the walk: it goes on after scan_pos
+};
+
+// Applies the events [first, last) of a line, whose names start at
+// out.names[name]. After each name the walk looks at the character where
+// classification left it; when that is not where the lexer went on (the
+// line was cut, or replaced by a later one, or the walk skipped ahead), the
+// remaining events no longer hold.
+applied apply_events(run_state& run, scan_state& st, const lex_output& out,
+                     std::size_t first, std::size_t last, std::size_t name) {
   decl_state& d = run.decl;
-  for (;;) {
-    const char* s = st.line_buf.c_str();
-    std::size_t& p = st.scan_pos;
-    while (is_blank(s[p])) ++p;
-    if (s[p] == '\0') return;
-    char c = s[p];
-    if (c == '#') {
-      d.in_directive = 1;
-    } else {
-      if (c == '/' && s[p + 1] == '/') return;
-      if (c == '/' && s[p + 1] == '*') {
-        st.in_comment = 1;
-      } else if (st.in_comment) {
-        if ((c == '*' && s[p + 1] == '/') || (st.quote_char == '"' && c == '"'))
-          st.in_comment = 0;
-      }
-    }
-    if (st.in_comment) {
-      p = skip_to_stop(s, p + 1,
-                       st.quote_char == '"' ? kCommentInStringStops : kCommentStops);
-      continue;
-    }
-    toggle_quote(c, st.quote_char);
-    if (c == '\\') {
-      if (st.quote_char != 0) {
-        ++p;  // the escaped character is never examined
-        if (s[p] == '\0') return;
-      } else {
+  for (std::size_t i = first; i < last; ++i) {
+    const lex_event& ev = out.events[i];
+    if ((ev.flags & kResetBefore) && !st.continued) d.after_scope = 0;
+    switch (ev.kind) {
+      case lex_kind::character:
+        if (ev.c == '#') d.in_directive = 1;
+        if ((ev.flags & kScope) && st.in_function) d.after_scope = 1;
+        pass_char(run, st, ev.c);
+        continue;
+      case lex_kind::directive:
+        d.in_directive = 1;
+        continue;
+      case lex_kind::backslash:
         st.continued = 1;
+        continue;
+      case lex_kind::reset:
+        continue;
+      case lex_kind::number_tail:
+      case lex_kind::name:
+        break;
+    }
+    const int line_no = st.line_no;
+    const std::size_t size = st.line_buf.size();
+    st.scan_pos = ev.end;
+    // The memo slot of a name a few names on is loaded meanwhile, and for
+    // a nearer one, whose slot is loaded by now, what is known of it.
+    constexpr std::size_t kSlotAhead = 8;
+    constexpr std::size_t kCacheAhead = 4;
+    if (name + kSlotAhead < out.names.size())
+      run.words.memo.prefetch(out.names[name + kSlotAhead].hash);
+    if (name + kCacheAhead < out.names.size())
+      run.syms.prefetch_cache(run.words.memo.peek_id(out.names[name + kCacheAhead].hash));
+    if (ev.kind == lex_kind::number_tail) {
+      after_reserved_word(run, st, true);
+    } else {
+      const lex_name& n = out.names[name++];
+      if (n.first_len == 0) {
+        st.ident = std::string_view(st.line_buf.data() + ev.pos, ev.end - ev.pos);
+      } else {
+        st.ident = std::string_view(out.chains.data() + n.chain_at, n.chain_len);
+        if (d.member_len == 0) d.member_len = static_cast<int>(n.first_len);
       }
-    }
-    if (st.quote_char != 0) {
-      p = skip_to_stop(s, p + 1, kLiteralStops);
-      continue;
-    }
-    if (c == ':' && s[p + 1] == ':' && st.in_function) d.after_scope = 1;
-    if (is_letter(c) || c == '_') {
-      bool number_tail = false;
-      if (extract_identifier(run, st, number_tail))
-        after_reserved_word(run, st, number_tail);
+      if (find_word(run.words, st.ident, n.hash, st.ident_id) == 1)
+        after_reserved_word(run, st, false);
       else
         after_other_identifier(run, st);
-      s = st.line_buf.c_str();  // classification may replace the line
-      c = s[p];
     }
-    if (c == '{') {
-      ++st.brace_depth;
-    } else if (c == '}') {
-      if (--st.brace_depth == 0) {
-        if (st.in_function) write_function_record(run);
-        st.in_function = 0;
-      }
-    }
-    if (!st.continued) {
-      update_declaration_state(d, c);
-      if (c != ':') d.after_scope = 0;
-    }
-    if (c == '\0') return;
-    ++p;
+    const char c = st.line_buf.c_str()[st.scan_pos];
+    pass_char(run, st, c);
+    if (c == '\0') return applied::line_done;
+    if (st.scan_pos != ev.end || st.line_no != line_no ||
+        st.line_buf.size() != size)
+      return applied::moved;
   }
+  return applied::all;
 }
 
-}  // namespace
-
-void toggle_quote(char c, char& quote_char) {
-  if (c != '"' && c != '\'') return;
-  if (quote_char == c)
-    quote_char = 0;
-  else if (quote_char == 0)
-    quote_char = c;
-}
-
-bool extract_identifier(run_state& run, scan_state& st, bool& number_tail) {
-  const char* s = st.line_buf.c_str();
-  std::size_t p = st.scan_pos;
-  if (p > 0 && is_digit(s[p - 1])) {
-    // The tail of a number (0x1F, 10L, 1e5): letters and digits only.
-    while (is_letter(s[p]) || is_digit(s[p])) ++p;
-    st.scan_pos = p;
-    number_tail = true;
-    return true;
-  }
-  number_tail = false;
-  int& member_len = run.decl.member_len;
-  // A plain name, the usual case, is looked at where it stands in the line;
-  // a member chain is put together in ident_buf.
-  const std::size_t start = p;
-  while (is_name_char(s[p])) ++p;
-  if (!continues_chain(s, p)) {
-    st.ident = std::string_view(s + start, p - start);
-  } else {
-    std::string& id = st.ident_buf;
-    id.assign(s + start, p - start);
-    for (;;) {
-      const char c = s[p];
-      if (c == '>' && p > 0 && s[p - 1] == '-') {
-        id.push_back(c);
-        ++p;
-      } else if (continues_chain(s, p)) {
-        if (member_len == 0) member_len = static_cast<int>(id.size());
-        if (c != ')') id.push_back(c);  // (*p).x yields p.x
-        ++p;
-      } else {
+// Lexes and applies the current line from pos on, a bounded number of
+// events at a time.
+void walk_rest_of_line(run_state& run, scan_state& st, lex_output& out,
+                       lex_cursor cur) {
+  constexpr std::size_t kEventsAtATime = 256;
+  for (;;) {
+    out.clear();
+    const bool done = lex_line(st.line_buf.c_str(), cur, out, kEventsAtATime);
+    switch (apply_events(run, st, out, 0, out.events.size(), 0)) {
+      case applied::moved:
+        cur = lex_cursor{st.scan_pos + 1, 0, 0, false};
+        continue;
+      case applied::line_done:
+        st.in_comment = 0;
+        st.quote_char = 0;
+        return;
+      case applied::all:
         break;
-      }
-      // A run of letters, digits and '_' is copied in one piece.
-      const std::size_t run_start = p;
-      while (is_name_char(s[p])) ++p;
-      id.append(s + run_start, p - run_start);
     }
-    st.ident = id;
+    if (done) {
+      st.in_comment = cur.in_comment;
+      st.quote_char = cur.quote_char;
+      return;
+    }
   }
-  st.scan_pos = p;
-  return find_word(run.words, st.ident, st.ident_id) == 1;
 }
 
-void scan_file(run_state& run, std::FILE* file) {
-  line_reader reader(file);
-  scan_state st(reader);
+// The line of a lexed file that starts at offset, when the lexer lexed one
+// there; cursor is where the last search ended (lines are read in order).
+const lexed_line* find_lexed_line(const lexed_file& file, long offset,
+                                  std::size_t& cursor) {
+  const std::size_t n = file.lines.size() - 1;
+  while (cursor < n && file.lines[cursor].offset < offset) ++cursor;
+  if (cursor < n && file.lines[cursor].offset == offset)
+    return &file.lines[cursor++];
+  return nullptr;
+}
+
+// The state of one file's scan. It is kept off the stack: headers nest a
+// scan in a scan, thousands deep.
+struct file_scan {
+  explicit file_scan(line_reader& r) : st(r) {}
+  scan_state st;
+  lex_output out;  // a line's events, lexed as it is walked
+};
+
+void scan_lines(run_state& run, line_reader& reader, const lexed_file* lexed) {
+  const auto scan = std::make_unique<file_scan>(reader);
+  scan_state& st = scan->st;
+  lex_output& out = scan->out;
+  std::size_t cursor = 0;
   for (;;) {
     if (st.continued)
       st.continued = 0;
@@ -241,9 +205,89 @@ void scan_file(run_state& run, std::FILE* file) {
       run.decl.in_directive = 0;
     st.scan_pos = 0;
     ++st.line_no;
-    if (!reader.read_line(st.line_buf)) return;
-    walk_line(run, st);
+    const long offset = reader.tell();
+    const lexed_line* line =
+        lexed != nullptr ? find_lexed_line(*lexed, offset, cursor) : nullptr;
+    if (line != nullptr)
+      reader.read_known_line(st.line_buf, line[1].offset - line->offset);
+    else if (!reader.read_line(st.line_buf))
+      return;
+    if (line != nullptr && line->entry_comment == st.in_comment &&
+        line->entry_quote == st.quote_char) {
+      switch (apply_events(run, st, lexed->out, line->first_event,
+                           line[1].first_event, line->first_name)) {
+        case applied::all:
+          st.in_comment = line->exit_comment;
+          st.quote_char = line->exit_quote;
+          break;
+        case applied::line_done:
+          st.in_comment = 0;
+          st.quote_char = 0;
+          break;
+        case applied::moved:
+          walk_rest_of_line(run, st, out, lex_cursor{st.scan_pos + 1, 0, 0, false});
+          break;
+      }
+    } else {
+      walk_rest_of_line(run, st, out,
+                        lex_cursor{0, st.in_comment, st.quote_char, false});
+    }
   }
+}
+
+}  // namespace
+
+bool extract_identifier(run_state& run, scan_state& st, bool& number_tail) {
+  const char* s = st.line_buf.c_str();
+  const std::size_t p = st.scan_pos;
+  number_tail = after_digit(s, p);
+  if (number_tail) {
+    st.scan_pos = lex_number_tail(s, p);
+    return true;
+  }
+  std::size_t first_len;
+  const std::size_t end = lex_name_at(s, p, st.ident_buf, first_len);
+  if (first_len == 0) {
+    st.ident = std::string_view(s + p, end - p);
+  } else {
+    st.ident = st.ident_buf;
+    if (run.decl.member_len == 0) run.decl.member_len = static_cast<int>(first_len);
+  }
+  st.scan_pos = end;
+  return find_word(run.words, st.ident, st.ident_id) == 1;
+}
+
+void lex_file(line_reader& reader, lexed_file& file) {
+  std::string line;
+  lex_cursor cur;
+  for (;;) {
+    const long offset = reader.tell();
+    if (!reader.read_line(line)) break;
+    lexed_line entry{static_cast<std::uint32_t>(offset),
+                     static_cast<std::uint32_t>(file.out.events.size()),
+                     static_cast<std::uint32_t>(file.out.names.size()),
+                     static_cast<std::uint8_t>(cur.in_comment), cur.quote_char,
+                     0, 0};
+    cur.pos = 0;
+    cur.pending_reset = false;
+    lex_line(line.c_str(), cur, file.out, static_cast<std::size_t>(-1));
+    entry.exit_comment = static_cast<std::uint8_t>(cur.in_comment);
+    entry.exit_quote = cur.quote_char;
+    file.lines.push_back(entry);
+  }
+  file.lines.push_back({static_cast<std::uint32_t>(reader.tell()),
+                        static_cast<std::uint32_t>(file.out.events.size()),
+                        static_cast<std::uint32_t>(file.out.names.size()), 0, 0, 0, 0});
+  reader.seek(0);
+}
+
+void scan_file(run_state& run, std::FILE* file) {
+  const auto reader = std::make_unique<line_reader>(file);
+  scan_lines(run, *reader, nullptr);
+}
+
+void scan_file(run_state& run, line_reader& reader, const lexed_file& lexed) {
+  scan_lines(run, reader, &lexed);
 }
 
 }  // namespace vintra

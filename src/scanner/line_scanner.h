@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "scanner/lexer.h"
 #include "scanner/line_reader.h"
 
 namespace vintra {
@@ -37,8 +38,8 @@ struct scan_state {
   int close_line_no = -1;
   std::size_t close_from = 0;
   std::size_t close_at = 0;
-  // The identifier last extracted: a view of line_buf, or of ident_buf
-  // for a member chain. It stays valid while the line is being walked.
+  // The identifier last extracted: a view of line_buf, or of the chain's
+  // text for a member chain. It stays valid while the line is being walked.
   std::string_view ident;
   std::string ident_buf;
   std::uint32_t ident_id = 0;  // ident's id in the word memo
@@ -53,6 +54,13 @@ struct scan_state {
 
 /// Scans an open file from its current position to its end.
 void scan_file(run_state& run, std::FILE* file);
+
+/// Scans a file read whole into reader, lexed beforehand by lex_file.
+void scan_file(run_state& run, line_reader& reader, const lexed_file& lexed);
+
+/// Lexes every line of a file read whole into reader, then puts the reader
+/// back at the file's start.
+void lex_file(line_reader& reader, lexed_file& file);
 
 /// Opens or closes a literal for a quote character.
 void toggle_quote(char c, char& quote_char);

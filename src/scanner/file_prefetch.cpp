@@ -1,0 +1,179 @@
+#include "scanner/file_prefetch.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "driver/platform.h"
+#include "scanner/line_scanner.h"
+
+namespace vintra {
+
+namespace {
+
+// How many files, and how many bytes of them, the helper keeps ready ahead
+// of the scan (at least one file, whatever its size). Once it has that
+// much, it sleeps until the scan has used half of it.
+constexpr std::size_t kFilesAhead = 8;
+constexpr std::size_t kBytesAhead = 8 << 20;
+// How many scanned files are kept for their memory.
+constexpr std::size_t kFilesKept = 4;
+
+// Reads an open file from its start to its end (or to a read error, which
+// ends a file for the line reader too) into text, which holds cap bytes and
+// grows as needed.
+std::size_t read_whole(int fd, std::unique_ptr<char[]>& text, std::size_t& cap) {
+  std::size_t size = 0;
+  for (;;) {
+    if (size == cap) {
+      const std::size_t bigger_cap = cap < 4096 ? 4096 : cap * 2;
+      auto bigger = std::make_unique_for_overwrite<char[]>(bigger_cap);
+      if (size > 0) std::memcpy(bigger.get(), text.get(), size);
+      text = std::move(bigger);
+      cap = bigger_cap;
+    }
+    const ssize_t n = ::read(fd, text.get() + size, cap - size);
+    if (n > 0) {
+      size += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return size;
+    }
+  }
+}
+
+}  // namespace
+
+void open_source_file(const std::string& path, bool read_whole_file,
+                      source_file& f) {
+  std::unique_ptr<char[]> text;
+  std::size_t cap = 0;
+  if (f.reader != nullptr) text = f.reader->take_buffer(cap);
+  f.reader.reset();
+  f.size = 0;
+  f.lexed.lines.clear();
+  f.lexed.out.clear();
+  f.file.reset(open_regular_file(path));
+  if (f.file == nullptr || !read_whole_file) return;
+  struct stat st;
+  const int fd = ::fileno(f.file.get());
+  if (::fstat(fd, &st) != 0 || st.st_size > file_prefetch::kWholeFileLimit)
+    return;
+  // One byte more than the size, so that the end of the file is seen
+  // without a second pass through the buffer.
+  const auto wanted = static_cast<std::size_t>(st.st_size) + 1;
+  if (cap < wanted) {
+    text = std::make_unique_for_overwrite<char[]>(wanted);
+    cap = wanted;
+  }
+  const std::size_t size = read_whole(fd, text, cap);
+  if (size > static_cast<std::size_t>(file_prefetch::kWholeFileLimit)) {
+    // The file grew past the limit while it was read: read it as it comes.
+    ::lseek(fd, 0, SEEK_SET);
+    return;
+  }
+  f.file.reset();
+  f.size = size;
+  f.reader = std::make_unique<line_reader>(std::move(text), size);
+  lex_file(*f.reader, f.lexed);
+}
+
+file_prefetch::file_prefetch(std::vector<std::string> paths, int threads)
+    : paths_(std::move(paths)) {
+  if (threads < 2 || paths_.empty()) return;
+  try {
+    helper_ = std::thread([this] { work(); });
+  } catch (const std::system_error&) {
+    // No second thread: every file is opened when it is asked for.
+  }
+}
+
+file_prefetch::~file_prefetch() {
+  if (!helper_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  helper_.join();
+}
+
+bool file_prefetch::half_used() const {
+  return ready_.size() <= kFilesAhead / 2 && ready_bytes_ <= kBytesAhead / 2;
+}
+
+void file_prefetch::work() {
+  for (const std::string& path : paths_) {
+    source_file f;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (ready_.size() >= kFilesAhead || ready_bytes_ >= kBytesAhead) {
+        helper_waits_ = true;
+        changed_.wait(lock, [this] { return stop_ || half_used(); });
+        helper_waits_ = false;
+      }
+      if (stop_) return;
+      if (!spent_.empty()) {
+        f = std::move(spent_.back());
+        spent_.pop_back();
+      }
+    }
+    bool failed = false;
+    try {
+      open_source_file(path, true, f);
+    } catch (...) {
+      failed = true;  // out of memory, say: the scan opens the rest itself
+    }
+    bool wake;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (failed) {
+        gave_up_ = true;
+      } else {
+        ready_bytes_ += f.size;
+        ready_.push_back(std::move(f));
+      }
+      wake = scan_waits_;
+    }
+    if (wake) changed_.notify_all();
+    if (failed) return;
+  }
+}
+
+source_file file_prefetch::next() {
+  const std::string& path = paths_[taken_++];
+  if (helper_.joinable()) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (ready_.empty() && !gave_up_) {
+      scan_waits_ = true;
+      changed_.wait(lock, [this] { return !ready_.empty() || gave_up_; });
+      scan_waits_ = false;
+    }
+    if (!ready_.empty()) {
+      source_file f = std::move(ready_.front());
+      ready_.pop_front();
+      ready_bytes_ -= f.size;
+      const bool wake = helper_waits_ && half_used();
+      lock.unlock();
+      if (wake) changed_.notify_all();
+      return f;
+    }
+  }
+  source_file f;
+  open_source_file(path, false, f);
+  return f;
+}
+
+void file_prefetch::give_back(source_file&& spent) {
+  if (!helper_.joinable() || spent.reader == nullptr) return;
+  spent.file.reset();
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (spent_.size() < kFilesKept) spent_.push_back(std::move(spent));
+}
+
+}  // namespace vintra

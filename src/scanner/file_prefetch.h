@@ -1,0 +1,76 @@
+// The source files of a run, opened in order. With a second core, a helper
+// thread opens, reads and lexes the next few files while the scan works on
+// the current one; the scan takes them in order and finds each one ready,
+// or waits for it. A large file is never read whole: it is handed over
+// open and read line by line as it is scanned.
+#pragma once
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scanner/lexer.h"
+#include "scanner/line_reader.h"
+
+namespace vintra {
+
+struct file_closer {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// One source file: open for reading as it is scanned, or read whole and
+// lexed; neither when it could not be opened.
+struct source_file {
+  std::unique_ptr<std::FILE, file_closer> file;
+  std::unique_ptr<line_reader> reader;
+  lexed_file lexed;
+  std::size_t size = 0;  // bytes read whole
+  bool opened() const { return file != nullptr || reader != nullptr; }
+};
+
+class file_prefetch {
+ public:
+  /// threads: 2 to read ahead on a helper thread, 1 to open each file only
+  /// when it is asked for. Where no thread can be started, files are opened
+  /// as they are asked for.
+  file_prefetch(std::vector<std::string> paths, int threads);
+  ~file_prefetch();
+  file_prefetch(const file_prefetch&) = delete;
+  file_prefetch& operator=(const file_prefetch&) = delete;
+
+  /// The next file of the list.
+  source_file next();
+
+  /// Gives a scanned file back: the helper reuses its memory.
+  void give_back(source_file&& spent);
+
+  /// Files up to this size are read whole and lexed ahead.
+  static constexpr long kWholeFileLimit = 4L << 20;
+
+ private:
+  void work();
+  bool half_used() const;  // with mutex_ held
+  std::vector<std::string> paths_;
+  std::size_t taken_ = 0;  // files handed to the scan
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<source_file> ready_;  // files taken_ on, in order
+  std::size_t ready_bytes_ = 0;    // their sizes
+  std::vector<source_file> spent_;  // scanned files, memory to reuse
+  bool helper_waits_ = false;
+  bool scan_waits_ = false;
+  bool stop_ = false;
+  bool gave_up_ = false;  // the helper ended early: the rest is opened here
+  std::thread helper_;
+};
+
+/// Opens a source file by path into f; with read_whole, a file up to the
+/// limit is read whole and lexed (reusing the memory f holds).
+void open_source_file(const std::string& path, bool read_whole, source_file& f);
+
+}  // namespace vintra

@@ -1,0 +1,209 @@
+#include "scanner/lexer.h"
+
+#include <string_view>
+
+#include "reswords/word_tree.h"
+#include "scanner/line_scanner.h"
+
+namespace vintra {
+
+namespace {
+
+inline bool is_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+struct char_set {
+  bool at[256];
+};
+constexpr char_set make_set(std::string_view chars, bool with_nul) {
+  char_set set{};
+  set.at[0] = with_nul;
+  for (char c : chars) set.at[static_cast<unsigned char>(c)] = true;
+  return set;
+}
+constexpr char_set make_name_chars() {
+  char_set t{};
+  for (int c = 0; c < 256; ++c)
+    t.at[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+              (c >= '0' && c <= '9') || c == '_';
+  return t;
+}
+// Letters, digits and '_': the characters of a name.
+constexpr char_set kNameChars = make_name_chars();
+inline bool is_name_char(char c) {
+  return kNameChars.at[static_cast<unsigned char>(c)];
+}
+
+// The characters that can change anything inside a comment (with '"' too
+// while a string literal is open around it) and inside a literal: the walk
+// passes every other character there without effect, so it may skip them
+// all at once. The terminator always stops a skip.
+constexpr char_set kCommentStops = make_set("#/*", true);
+constexpr char_set kCommentInStringStops = make_set("#/*\"", true);
+constexpr char_set kLiteralStops = make_set("#/\\\"'", true);
+
+// The characters that move the brace depth or the declaration state, or
+// that the "::" mark looks at: every other one has no effect but resetting
+// that mark.
+constexpr char_set kEventChars = make_set("{};\n=[](),:#", false);
+
+inline std::size_t skip_to_stop(const char* s, std::size_t p,
+                                const char_set& stops) {
+  while (!stops.at[static_cast<unsigned char>(s[p])]) ++p;
+  return p;
+}
+
+// Whether the text at p goes on with a member access: ".", "->", ")." or
+// ")->".
+inline bool continues_chain(const char* s, std::size_t p) {
+  const char c = s[p];
+  return c == '.' || (c == '-' && s[p + 1] == '>') ||
+         (c == ')' && (s[p + 1] == '.' || (s[p + 1] == '-' && s[p + 2] == '>')));
+}
+
+}  // namespace
+
+void toggle_quote(char c, char& quote_char) {
+  if (c != '"' && c != '\'') return;
+  if (quote_char == c)
+    quote_char = 0;
+  else if (quote_char == 0)
+    quote_char = c;
+}
+
+std::size_t lex_number_tail(const char* s, std::size_t p) {
+  while (is_letter(s[p]) || is_digit(s[p])) ++p;
+  return p;
+}
+
+std::size_t lex_name_at(const char* s, std::size_t p, std::string& text,
+                        std::size_t& first_len) {
+  const std::size_t start = p;
+  while (is_name_char(s[p])) ++p;
+  first_len = 0;
+  if (!continues_chain(s, p)) return p;
+  text.assign(s + start, p - start);
+  for (;;) {
+    const char c = s[p];
+    if (c == '>' && p > 0 && s[p - 1] == '-') {
+      text.push_back(c);
+      ++p;
+    } else if (continues_chain(s, p)) {
+      if (first_len == 0) first_len = text.size();
+      if (c != ')') text.push_back(c);  // (*p).x yields p.x
+      ++p;
+    } else {
+      break;
+    }
+    // A run of letters, digits and '_' is copied in one piece.
+    const std::size_t run_start = p;
+    while (is_name_char(s[p])) ++p;
+    text.append(s + run_start, p - run_start);
+  }
+  return p;
+}
+
+// The walk's steps in the order that decides what a character means:
+// blanks, '#', "//", comments, quotes, backslashes, literals, "::", names;
+// what is left is an event when it can have an effect.
+bool lex_line(const char* s, lex_cursor& cur, lex_output& out,
+              std::size_t max_events) {
+  std::size_t p = cur.pos;
+  int in_comment = cur.in_comment;
+  char quote_char = cur.quote_char;
+  bool pending = cur.pending_reset;
+  std::string chain;
+  auto emit = [&](lex_kind kind, std::size_t at, std::size_t end, char c,
+                  std::uint8_t flags) {
+    if (pending) flags |= kResetBefore;
+    pending = false;
+    out.events.push_back({static_cast<std::uint32_t>(at),
+                          static_cast<std::uint32_t>(end), kind, c, flags});
+  };
+  bool done = true;
+  for (;;) {
+    if (out.events.size() >= max_events) {
+      done = false;
+      break;
+    }
+    while (is_blank(s[p])) ++p;
+    const char c = s[p];
+    if (c == '\0') break;
+    if (c != '#') {
+      if (c == '/' && s[p + 1] == '/') break;
+      if (c == '/' && s[p + 1] == '*') {
+        in_comment = 1;
+      } else if (in_comment) {
+        if ((c == '*' && s[p + 1] == '/') || (quote_char == '"' && c == '"'))
+          in_comment = 0;
+      }
+    }
+    if (in_comment) {
+      if (c == '#') emit(lex_kind::directive, p, p, c, 0);
+      p = skip_to_stop(s, p + 1,
+                       quote_char == '"' ? kCommentInStringStops : kCommentStops);
+      continue;
+    }
+    toggle_quote(c, quote_char);
+    if (c == '\\') {
+      if (quote_char != 0) {
+        ++p;  // the escaped character is never examined
+        if (s[p] == '\0') break;
+      } else {
+        emit(lex_kind::backslash, p, p, c, 0);
+      }
+    }
+    if (quote_char != 0) {
+      if (c == '#') emit(lex_kind::directive, p, p, c, 0);
+      p = skip_to_stop(s, p + 1, kLiteralStops);
+      continue;
+    }
+    if (is_letter(c) || c == '_') {
+      // The character after the name is the walk's next one: the scanner
+      // looks at it itself, so it is passed over here whatever it is.
+      if (after_digit(s, p)) {
+        const std::size_t end = lex_number_tail(s, p);
+        emit(lex_kind::number_tail, p, end, 0, 0);
+        p = end;
+      } else {
+        std::size_t first_len;
+        const std::size_t end = lex_name_at(s, p, chain, first_len);
+        lex_name n{hash_text(first_len == 0
+                                 ? std::string_view(s + p, end - p)
+                                 : std::string_view(chain)),
+                   static_cast<std::uint32_t>(first_len), 0, 0};
+        if (first_len != 0) {
+          n.chain_at = static_cast<std::uint32_t>(out.chains.size());
+          n.chain_len = static_cast<std::uint32_t>(chain.size());
+          out.chains += chain;
+        }
+        out.names.push_back(n);
+        emit(lex_kind::name, p, end, 0, 0);
+        p = end;
+      }
+      if (s[p] == '\0') break;
+      ++p;
+      continue;
+    }
+    if (c == '\\') {
+      // Done above; the line is continued from here on.
+    } else if (kEventChars.at[static_cast<unsigned char>(c)]) {
+      emit(lex_kind::character, p, p, c,
+           c == ':' && s[p + 1] == ':' ? kScope : 0);
+    } else {
+      pending = true;
+    }
+    ++p;
+  }
+  if (done && pending) emit(lex_kind::reset, p, p, 0, 0);
+  cur.pos = p;
+  cur.in_comment = in_comment;
+  cur.quote_char = quote_char;
+  cur.pending_reset = pending;
+  return done;
+}
+
+}  // namespace vintra

@@ -1,0 +1,109 @@
+// A file lexed ahead (on the helper thread, in a real run) must be scanned
+// exactly as a file read line by line: the same records, globals, output
+// and declaration state, also where classification moves the walk to a
+// later line, cuts a line, or leaves the comment state other than the lexer
+// expected it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scan_run.h"
+#include "scanner/line_scanner.h"
+
+namespace vintra {
+namespace {
+
+// Everything a scan leaves behind that the report is made from.
+std::string scan_result(scan_run& r) {
+  std::string result = r.globals() + "\n" + r.output() + "\n";
+  std::fflush(r.run.record_file);
+  std::rewind(r.run.record_file);
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, r.run.record_file)) > 0)
+    result.append(buf, n);
+  for (const func_rec* f : sorted_functions(r.run.syms.functions_root))
+    result += "\n" + std::string(f->name) + ":" + std::to_string(f->line) + ":" +
+              std::to_string(f->users.size()) + ":" + std::to_string(f->calls.size());
+  const decl_state& d = r.run.decl;
+  for (int v : {d.decl_type, d.tag_type, d.typedef_pending, d.in_init, d.in_braces,
+                d.in_brackets, d.in_parens, d.in_param_list, d.after_scope})
+    result += " " + std::to_string(v);
+  return result;
+}
+
+void scan_lexed(scan_run& r, const std::string& text) {
+  auto bytes = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+  std::memcpy(bytes.get(), text.data(), text.size());
+  line_reader reader(std::move(bytes), text.size());
+  lexed_file lexed;
+  lex_file(reader, lexed);
+  scan_file(r.run, reader, lexed);
+}
+
+std::string long_line() {
+  std::string s = "int f(void)\n{\n  g(";
+  for (int i = 0; i < 700; ++i) s += "a" + std::to_string(i) + ", (b), ";
+  return s + "c);\n}\n";
+}
+
+TEST(LexedAhead, ScansAsLineByLine) {
+  const std::vector<std::string> texts = {
+      // declarations whose ')' is on a later line, inside and outside bodies
+      "int f(int a,\n  int b);\nint g(void)\n{\n  f(1,\n 2); x = 3;\n}\n",
+      "int h(a,\n b) /* c\n */ ;\nint k;\n",
+      "int p(int a, char *b), q(void); int r;\n#define D(x) ((x) + 1) x\n",
+      // an include line cut after its name: its "/*" opens no comment
+      "#include \"none.h\" /* x\nint a;\n*/ int b;\n",
+      "#pragma once /* y\nint p;\n",
+      // comments and literals across lines, '#' inside them, escapes
+      "/* a \"b\n # c */ int x;\n",
+      "char *s = \"a\\\"b // c\"; int y;\nchar c = '\\'';\n",
+      "char *u = \"abc\nint d;\n\"; int e;\n",
+      "char *v = \"x\\\n\"; int w;\n",
+      // "::" in and out of a body, continuation lines
+      "void f()\n{\n  ::g = 1; a::b = 2; :: h = 3;\n}\n::z = 1;\n",
+      "#define M(x) \\\n  (x + y)\nint z;\n#define N 1 \\ 2\nint q;\n",
+      // number tails, member chains, (*p).x
+      "int a = 0x1F + 10L; float b = 1.5e3f; int c = 2int;\n",
+      "void f()\n{\n  p->q.r = (*s).t; u.v->w; x- >y;\n}\n",
+      // line ends: none at the end, CR LF, a NUL inside a line
+      "int last",
+      "int a;\r\nint b;\r\nvoid f(void)\r\n{\r\n  a = b;\r\n}\r\n",
+      std::string("int a\0b;\nint c;\n", 16),
+      // type names made while scanning
+      "typedef int T;\nstruct S { T x; };\nT v;\nenum E { A, B } e;\n",
+      // functions, calls, braces
+      "int main()\n{\n  foo(1);\n  bar();\n  { int i; i = main(); }\n}\n"
+      "int foo(int x)\n{\n  return x;\n}\n}\n",
+      long_line(),
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 60));
+    scan_run by_line;
+    by_line.scan(text);
+    scan_run ahead;
+    scan_lexed(ahead, text);
+    EXPECT_EQ(scan_result(ahead), scan_result(by_line));
+  }
+}
+
+TEST(LexedAhead, StateCarriesAcrossFilesTheSameWay) {
+  const std::vector<std::string> files = {
+      "int a /* open\n", "comment */ , b;\nint f(x,\n", "y);\n",
+      "char *s = \"open\n", "\"; int g(void)\n{\n  a = b;\n",
+      "}\n"};
+  scan_run by_line;
+  scan_run ahead;
+  for (const std::string& text : files) {
+    by_line.scan(text);
+    scan_lexed(ahead, text);
+  }
+  EXPECT_EQ(scan_result(ahead), scan_result(by_line));
+}
+
+}  // namespace
+}  // namespace vintra
