@@ -15,13 +15,15 @@ namespace vintra {
 
 namespace {
 
-// How many files, and how many bytes of them, the helper keeps ready ahead
-// of the scan (at least one file, whatever its size). Once it has that
-// much, it sleeps until the scan has used half of it.
+// How many files, and how much memory for them, the helper keeps ready
+// ahead of the scan (at least one file, whatever its size). Once it has
+// that much, it sleeps until the scan has used half of it.
 constexpr std::size_t kFilesAhead = 8;
-constexpr std::size_t kBytesAhead = 8 << 20;
-// How many scanned files are kept for their memory.
-constexpr std::size_t kFilesKept = 4;
+constexpr std::size_t kBytesAhead = 4 << 20;
+// How many scanned files are kept for their memory, when they held less
+// than kKeptBytes.
+constexpr std::size_t kFilesKept = 2;
+constexpr std::size_t kKeptBytes = 1 << 20;
 
 // Reads an open file from its start to its end (or to a read error, which
 // ends a file for the line reader too) into text, which holds cap bytes and
@@ -78,9 +80,9 @@ void open_source_file(const std::string& path, bool read_whole_file,
     return;
   }
   f.file.reset();
-  f.size = size;
   f.reader = std::make_unique<line_reader>(std::move(text), size);
   lex_file(*f.reader, f.lexed);
+  f.size = cap + f.lexed.out.bytes() + f.lexed.lines.capacity() * sizeof(lexed_line);
 }
 
 file_prefetch::file_prefetch(std::vector<std::string> paths, int threads)
@@ -173,7 +175,8 @@ void file_prefetch::give_back(source_file&& spent) {
   if (!helper_.joinable() || spent.reader == nullptr) return;
   spent.file.reset();
   std::lock_guard<std::mutex> lock(mutex_);
-  if (spent_.size() < kFilesKept) spent_.push_back(std::move(spent));
+  if (spent_.size() < kFilesKept && spent.size <= kKeptBytes)
+    spent_.push_back(std::move(spent));
 }
 
 }  // namespace vintra

@@ -29,7 +29,7 @@ struct source_file {
   std::unique_ptr<std::FILE, file_closer> file;
   std::unique_ptr<line_reader> reader;
   lexed_file lexed;
-  std::size_t size = 0;  // bytes read whole
+  std::size_t size = 0;  // bytes read whole, and held for their events
   bool opened() const { return file != nullptr || reader != nullptr; }
 };
 

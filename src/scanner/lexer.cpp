@@ -174,10 +174,11 @@ bool lex_line(const char* s, lex_cursor& cur, lex_output& out,
         lex_name n{hash_text(first_len == 0
                                  ? std::string_view(s + p, end - p)
                                  : std::string_view(chain)),
-                   static_cast<std::uint32_t>(first_len), 0, 0};
+                   static_cast<std::uint32_t>(first_len), 0};
         if (first_len != 0) {
           n.chain_at = static_cast<std::uint32_t>(out.chains.size());
-          n.chain_len = static_cast<std::uint32_t>(chain.size());
+          const auto length = static_cast<std::uint32_t>(chain.size());
+          out.chains.append(reinterpret_cast<const char*>(&length), sizeof length);
           out.chains += chain;
         }
         out.names.push_back(n);

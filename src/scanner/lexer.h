@@ -14,7 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vintra {
@@ -46,19 +48,28 @@ struct lex_event {
 };
 
 // What a name event carries besides its place: the hash of its text, and for
-// a member chain the chain's text (in lex_output::chains) and the length of
-// its first name.
+// a member chain the length of its first name and where the chain's text is
+// in lex_output::chains (its length in four bytes, then the text).
 struct lex_name {
   std::uint64_t hash;
   std::uint32_t first_len;  // 0 for a plain name
   std::uint32_t chain_at;
-  std::uint32_t chain_len;
 };
 
 struct lex_output {
   std::vector<lex_event> events;
   std::vector<lex_name> names;  // one per name event, in order
   std::string chains;
+  std::string_view chain(const lex_name& n) const {
+    std::uint32_t length;
+    std::memcpy(&length, chains.data() + n.chain_at, sizeof length);
+    return std::string_view(chains.data() + n.chain_at + sizeof length, length);
+  }
+  /// The memory the output holds.
+  std::size_t bytes() const {
+    return events.capacity() * sizeof(lex_event) +
+           names.capacity() * sizeof(lex_name) + chains.capacity();
+  }
   void clear() {
     events.clear();
     names.clear();

@@ -129,7 +129,7 @@ applied apply_events(run_state& run, scan_state& st, const lex_output& out,
       if (n.first_len == 0) {
         st.ident = std::string_view(st.line_buf.data() + ev.pos, ev.end - ev.pos);
       } else {
-        st.ident = std::string_view(out.chains.data() + n.chain_at, n.chain_len);
+        st.ident = out.chain(n);
         if (d.member_len == 0) d.member_len = static_cast<int>(n.first_len);
       }
       if (find_word(run.words, st.ident, n.hash, st.ident_id) == 1)
