@@ -141,10 +141,10 @@ int run_report(int argc, const char* const* argv, run_state& run) {
     return 0;
   }
   if (run.opts.list_xref) {
-    verbose_section verbose(run, width, verbose_threads());
-    print_globals_section(run, width);
-    print_function_summary(run, width);
-    verbose.print();
+    listing_sections listing(run, width, verbose_threads());
+    listing.print_globals();
+    listing.print_summary();
+    listing.print_verbose();
   } else if (run.opts.list_summary) {
     print_function_summary(run, width);
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "symbols/symbols.h"
@@ -36,21 +37,37 @@ void print_function_summary(run_state& run, int line_width);
 void print_verbose_section(run_state& run, int line_width);
 /// The same, made by one thread or by two.
 void print_verbose_section(run_state& run, int line_width, int threads);
-/// 2 when a second core can help make the verbose section, else 1.
+/// 2 when a second core can help make the listing sections, else 1.
 int verbose_threads();
 
-/// The verbose section, begun before the sections in front of it are
-/// printed: with two threads, a helper starts making entries at once.
-/// print() writes the section; the tables must not change in between.
-class verbose_section {
+/// One entry of the globals section and of the function summary.
+void append_global_entry(std::string& text, const run_state& run,
+                         std::string_view name, const var_rec& v,
+                         int line_width);
+void append_summary_entry(std::string& text, const run_state& run,
+                          const func_rec& f);
+/// What comes before the entries of those sections, and after them.
+void begin_globals_section(const run_state& run, int line_width);
+void begin_function_summary(const run_state& run, int line_width);
+void end_listing_section(const run_state& run, int line_width);
+
+/// The globals section, the function summary and the verbose section of a
+/// full listing, made in pieces of entries. With two threads a helper makes
+/// every other piece of the three in turn, from the moment this is made;
+/// this thread makes the others and writes everything in order. The tables
+/// must not change until the last section is printed.
+class listing_sections {
  public:
-  verbose_section(run_state& run, int line_width, int threads);
-  ~verbose_section();
-  void print();
+  listing_sections(run_state& run, int line_width, int threads);
+  ~listing_sections();
+  void print_globals();
+  void print_summary();
+  void print_verbose();
 
  private:
   struct piece_maker;
   class helper_pieces;
+  void print_pieces(int section);
   run_state& run_;
   int line_width_;
   std::unique_ptr<piece_maker> maker_;

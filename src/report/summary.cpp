@@ -53,53 +53,75 @@ void print_users(std::FILE* out, const run_state& run,
   flush_text(out, text);
 }
 
+void append_global_entry(std::string& text, const run_state& run,
+                         std::string_view name, const var_rec& v,
+                         int line_width) {
+  const std::string& type = run.types.type_names[static_cast<std::size_t>(v.type)];
+  text.append("     ");
+  text.append(name);
+  text.append(" [");
+  text.append(type);
+  text.append("]     ");
+  append_users(text, run, v.lines, line_width,
+               static_cast<int>(name.size() + type.size() + 13));
+  text.push_back('\n');
+}
+
+void append_summary_entry(std::string& text, const run_state& run,
+                          const func_rec& f) {
+  // "{%-12s}   :    %-5d   :   %s()  [%s]\n", or [NONE] for the line.
+  text.push_back('{');
+  append_left(text, run.modules.name(f.module), 12);
+  if (f.line >= 1) {
+    text.append("}   :    ");
+    append_number_left(text, f.line, 5);
+  } else {
+    text.append("}   :   [NONE]");
+  }
+  text.append("   :   ");
+  text.append(f.name);
+  text.append("()  [");
+  text.append(run.types.type_names[static_cast<std::size_t>(f.type)]);
+  text.append("]\n");
+}
+
+void begin_globals_section(const run_state& run, int line_width) {
+  print_section_title(run.out, run.print_date, 0, line_width);
+}
+
+void begin_function_summary(const run_state& run, int line_width) {
+  print_section_title(run.out, run.print_date, 1, line_width);
+  std::fputs("    Module       :   Origin   :  Function\n", run.out);
+  print_rule(run.out, line_width, '-');
+}
+
+void end_listing_section(const run_state& run, int line_width) {
+  print_rule(run.out, line_width, '-');
+  std::fputs("\f\n", run.out);
+}
+
 void print_globals_section(run_state& run, int line_width) {
   std::FILE* out = run.out;
-  print_section_title(out, run.print_date, 0, line_width);
+  begin_globals_section(run, line_width);
   std::string text;
   for (const auto& [name, v] : sorted_globals(run.syms.globals_root)) {
-    const std::string& type = run.types.type_names[static_cast<std::size_t>(v->type)];
-    text.append("     ");
-    text.append(name);
-    text.append(" [");
-    text.append(type);
-    text.append("]     ");
-    append_users(text, run, v->lines, line_width,
-                 static_cast<int>(name.size() + type.size() + 13));
-    text.push_back('\n');
+    append_global_entry(text, run, name, *v, line_width);
     if (text.size() >= kWriteSize) flush_text(out, text);
   }
   flush_text(out, text);
-  print_rule(out, line_width, '-');
-  std::fputs("\f\n", out);
+  end_listing_section(run, line_width);
 }
 
 void print_function_summary(run_state& run, int line_width) {
   std::FILE* out = run.out;
-  print_section_title(out, run.print_date, 1, line_width);
-  std::fputs("    Module       :   Origin   :  Function\n", out);
-  print_rule(out, line_width, '-');
+  begin_function_summary(run, line_width);
   std::string text;
   for (const func_rec* f : functions_by_name(run.syms)) {
-    // "{%-12s}   :    %-5d   :   %s()  [%s]\n", or [NONE] for the line.
-    text.push_back('{');
-    append_left(text, run.modules.name(f->module), 12);
-    if (f->line >= 1) {
-      text.append("}   :    ");
-      append_number_left(text, f->line, 5);
-    } else {
-      text.append("}   :   [NONE]");
-    }
-    text.append("   :   ");
-    text.append(f->name);
-    text.append("()  [");
-    text.append(run.types.type_names[static_cast<std::size_t>(f->type)]);
-    text.append("]\n");
+    append_summary_entry(text, run, *f);
     if (text.size() >= kWriteSize) flush_text(out, text);
   }
   flush_text(out, text);
-  print_rule(out, line_width, '-');
-  std::fputs("\f\n", out);
+  end_listing_section(run, line_width);
 }
 
 }  // namespace vintra

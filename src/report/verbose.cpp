@@ -173,32 +173,61 @@ void append_entry(const run_state& run, const func_rec& f, int line_width,
   append_rule(text, line_width, '=');
 }
 
-// The entries are made in pieces of this many functions. With a second
-// core, a helper thread makes every other piece while this one makes and
-// writes the rest in order: each entry depends only on the finished tables
-// and its own block, which is read with pread.
-constexpr std::size_t kPiece = 256;
-// How many pieces the helper may make ahead of the writer: it starts while
-// the sections in front of this one are printed.
+// The entries are made in pieces of about this many; each one depends only
+// on the finished tables (and a verbose entry on its own block, which is read
+// with pread), so a helper thread can make any of them.
+constexpr std::size_t kGlobalsPiece = 1024;
+constexpr std::size_t kSummaryPiece = 2048;
+constexpr std::size_t kVerbosePiece = 256;
+// How many pieces the helper may make ahead of the writer.
 constexpr std::size_t kAhead = 4;
+
+enum section : int { kGlobals, kSummary, kVerbose };
 
 }  // namespace
 
-struct verbose_section::piece_maker {
+struct listing_sections::piece_maker {
   const run_state& run;
-  std::vector<const func_rec*> listed;
   int line_width;
-  std::size_t pieces() const { return (listed.size() + kPiece - 1) / kPiece; }
-  void make(std::size_t piece, std::string& text) const {
-    const std::size_t end = std::min(listed.size(), (piece + 1) * kPiece);
-    for (std::size_t i = piece * kPiece; i < end; ++i)
-      append_entry(run, *listed[i], line_width, text);
+  std::vector<std::pair<std::string_view, const var_rec*>> globals;
+  const std::vector<const func_rec*>& functions;
+  std::vector<const func_rec*> listed;  // the functions with a verbose entry
+  struct piece {
+    int section;
+    std::size_t first;
+    std::size_t end;
+  };
+  std::vector<piece> pieces;
+  std::size_t first_piece[4] = {};  // of each section, and the end
+
+  void add_section(int s, std::size_t entries, std::size_t per_piece) {
+    first_piece[s] = pieces.size();
+    for (std::size_t i = 0; i < entries; i += per_piece)
+      pieces.push_back({s, i, std::min(entries, i + per_piece)});
+    first_piece[s + 1] = pieces.size();
+  }
+  void make(std::size_t k, std::string& text) const {
+    const piece& p = pieces[k];
+    for (std::size_t i = p.first; i < p.end; ++i) {
+      switch (p.section) {
+        case kGlobals:
+          append_global_entry(text, run, globals[i].first, *globals[i].second,
+                              line_width);
+          break;
+        case kSummary:
+          append_summary_entry(text, run, *functions[i]);
+          break;
+        default:
+          append_entry(run, *listed[i], line_width, text);
+          break;
+      }
+    }
   }
 };
 
 // The odd pieces, made by the helper in order, at most kAhead of them
 // waiting for the writer.
-class verbose_section::helper_pieces {
+class listing_sections::helper_pieces {
  public:
   explicit helper_pieces(const piece_maker& maker)
       : maker_(maker), thread_([this] { work(); }) {}
@@ -227,7 +256,7 @@ class verbose_section::helper_pieces {
   void work() {
     try {
       std::string text;
-      for (std::size_t piece = 1; piece < maker_.pieces(); piece += 2) {
+      for (std::size_t piece = 1; piece < maker_.pieces.size(); piece += 2) {
         maker_.make(piece, text);
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return made_ - taken_ < kAhead || stop_; });
@@ -255,12 +284,17 @@ class verbose_section::helper_pieces {
   std::thread thread_;  // last: started when everything else is ready
 };
 
-verbose_section::verbose_section(run_state& run, int line_width, int threads)
+listing_sections::listing_sections(run_state& run, int line_width, int threads)
     : run_(run), line_width_(line_width) {
-  maker_ = std::make_unique<piece_maker>(piece_maker{run, {}, line_width});
-  for (const func_rec* f : functions_by_name(run.syms))
+  maker_ = std::make_unique<piece_maker>(piece_maker{
+      run, line_width, sorted_globals(run.syms.globals_root),
+      functions_by_name(run.syms), {}, {}});
+  for (const func_rec* f : maker_->functions)
     if (f->line > 0 || run.opts.list_undefined == 1) maker_->listed.push_back(f);
-  if (maker_->pieces() >= 4 && threads >= 2) {
+  maker_->add_section(kGlobals, maker_->globals.size(), kGlobalsPiece);
+  maker_->add_section(kSummary, maker_->functions.size(), kSummaryPiece);
+  maker_->add_section(kVerbose, maker_->listed.size(), kVerbosePiece);
+  if (maker_->pieces.size() >= 4 && threads >= 2) {
     try {
       helper_ = std::make_unique<helper_pieces>(*maker_);
     } catch (const std::system_error&) {
@@ -269,20 +303,35 @@ verbose_section::verbose_section(run_state& run, int line_width, int threads)
   }
 }
 
-verbose_section::~verbose_section() = default;
+listing_sections::~listing_sections() = default;
 
-void verbose_section::print() {
-  std::FILE* out = run_.out;
-  print_section_title(out, run_.print_date, 2, line_width_);
+void listing_sections::print_pieces(int s) {
   std::string text;
-  for (std::size_t piece = 0; piece < maker_->pieces(); ++piece) {
-    if (helper_ && piece % 2 == 1)
-      helper_->take(piece, text);
+  for (std::size_t k = maker_->first_piece[s]; k < maker_->first_piece[s + 1]; ++k) {
+    if (helper_ && k % 2 == 1)
+      helper_->take(k, text);
     else
-      maker_->make(piece, text);
-    flush_text(out, text);
+      maker_->make(k, text);
+    flush_text(run_.out, text);
   }
-  std::fputs("\f\n", out);
+}
+
+void listing_sections::print_globals() {
+  begin_globals_section(run_, line_width_);
+  print_pieces(kGlobals);
+  end_listing_section(run_, line_width_);
+}
+
+void listing_sections::print_summary() {
+  begin_function_summary(run_, line_width_);
+  print_pieces(kSummary);
+  end_listing_section(run_, line_width_);
+}
+
+void listing_sections::print_verbose() {
+  print_section_title(run_.out, run_.print_date, 2, line_width_);
+  print_pieces(kVerbose);
+  std::fputs("\f\n", run_.out);
 }
 
 int verbose_threads() { return std::thread::hardware_concurrency() < 2 ? 1 : 2; }
@@ -292,7 +341,7 @@ void print_verbose_section(run_state& run, int line_width) {
 }
 
 void print_verbose_section(run_state& run, int line_width, int threads) {
-  verbose_section(run, line_width, threads).print();
+  listing_sections(run, line_width, threads).print_verbose();
 }
 
 }  // namespace vintra

@@ -116,8 +116,8 @@ applied apply_events(run_state& run, scan_state& st, const lex_output& out,
     st.scan_pos = ev.end;
     // The memo slot of a name a few names on is loaded meanwhile, and for
     // a nearer one, whose slot is loaded by now, what is known of it.
-    constexpr std::size_t kSlotAhead = 8;
-    constexpr std::size_t kCacheAhead = 4;
+    constexpr std::size_t kSlotAhead = 16;
+    constexpr std::size_t kCacheAhead = 8;
     if (name + kSlotAhead < out.names.size())
       run.words.memo.prefetch(out.names[name + kSlotAhead].hash);
     if (name + kCacheAhead < out.names.size())
