@@ -118,18 +118,24 @@ int run_report(int argc, const char* const* argv, run_state& run) {
   int files_read = 0;
   {
     std::vector<file_spec> specs;
-    std::vector<std::string> paths;
+    std::vector<source_path> paths;
     for (; arg_index < argc; ++arg_index) {
       file_spec& spec = specs.emplace_back();
       spec.spec = argv[arg_index];
       spec.matches = match_file_spec(spec.spec);
       std::string name;
       split_path(spec.spec, spec.dir, name);
-      for (const std::string& found : spec.matches) paths.push_back(spec.dir + found);
+      for (const std::string& found : spec.matches)
+        paths.push_back({spec.dir + found, spec.dir});
     }
     const int threads = scan_threads(run, paths.size());
-    file_prefetch files(std::move(paths), threads);
+    file_prefetch files(std::move(paths),
+                        {run.opts.xref_quote_includes != 0,
+                         run.opts.xref_angle_includes != 0, run.opts.include_paths},
+                        threads);
+    run.files = &files;
     scan_file_specs(run, specs, files, module_number, files_read);
+    run.files = nullptr;
   }
   std::fputs("\f\n", run.out);
   check_record_file(run);

@@ -16,6 +16,8 @@
 
 namespace vintra {
 
+class file_prefetch;
+
 struct module_table {
   module_table() { add("[unknown]"); }
   std::vector<std::string> module_names;
@@ -52,6 +54,8 @@ struct run_state {
   // Threads the scan may use (a second one reads and lexes files ahead);
   // 0 leaves it to the number of cores.
   int scan_threads = 0;
+  // The source files being scanned, with the headers read ahead for them.
+  file_prefetch* files = nullptr;
 
   record_context ctx() { return {decl, modules.cur_module}; }
 };

@@ -17,9 +17,11 @@ namespace {
 
 // How many files, and how much memory for them, the helper keeps ready
 // ahead of the scan (at least one file, whatever its size). Once it has
-// that much, it sleeps until the scan has used half of it.
-constexpr std::size_t kFilesAhead = 8;
-constexpr std::size_t kBytesAhead = 4 << 20;
+// that much, it sleeps until the scan takes a file.
+constexpr std::size_t kFilesAhead = 16;
+constexpr std::size_t kBytesAhead = 2 << 20;
+// How much memory the headers read ahead may hold.
+constexpr std::size_t kHeaderBytes = 8 << 20;
 // How many scanned files are kept for their memory, when they held less
 // than kKeptBytes.
 constexpr std::size_t kFilesKept = 2;
@@ -60,6 +62,7 @@ void open_source_file(const std::string& path, bool read_whole_file,
   f.size = 0;
   f.lexed.lines.clear();
   f.lexed.out.clear();
+  f.lexed.includes.clear();
   f.file.reset(open_regular_file(path));
   if (f.file == nullptr || !read_whole_file) return;
   struct stat st;
@@ -85,8 +88,9 @@ void open_source_file(const std::string& path, bool read_whole_file,
   f.size = cap + f.lexed.out.bytes() + f.lexed.lines.capacity() * sizeof(lexed_line);
 }
 
-file_prefetch::file_prefetch(std::vector<std::string> paths, int threads)
-    : paths_(std::move(paths)) {
+file_prefetch::file_prefetch(std::vector<source_path> paths,
+                             header_search headers, int threads)
+    : paths_(std::move(paths)), search_(std::move(headers)) {
   if (threads < 2 || paths_.empty()) return;
   try {
     helper_ = std::thread([this] { work(); });
@@ -105,18 +109,59 @@ file_prefetch::~file_prefetch() {
   helper_.join();
 }
 
-bool file_prefetch::half_used() const {
-  return ready_.size() <= kFilesAhead / 2 && ready_bytes_ <= kBytesAhead / 2;
+bool file_prefetch::has_room() const {
+  return ready_.size() < kFilesAhead && ready_bytes_ < kBytesAhead;
+}
+
+// Reads and lexes the headers that the file's include lines name, the
+// first time each name is met, with the headers they include in turn.
+// The scan takes them from here instead of opening them. A header that
+// cannot be opened, or is too large to be read whole, is left to the scan.
+void file_prefetch::read_headers(const lexed_file& file, const std::string& dir,
+                                 int depth) {
+  constexpr int kDepth = 64;
+  if (depth >= kDepth) return;
+  for (const lexed_include& include : file.includes) {
+    if (!((include.closing == '"' && search_.quote) ||
+          (include.closing == '>' && search_.angle)))
+      continue;
+    if (!header_names_.insert(include.name).second) continue;
+    for (std::size_t i = 0; i < search_.paths.size(); ++i) {
+      std::string path = (i == 0 ? dir : search_.paths[i]) + include.name;
+      source_file header;
+      open_source_file(path, true, header);
+      if (!header.opened()) continue;
+      if (header.reader == nullptr) break;
+      read_headers(header.lexed, dir, depth + 1);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (header_bytes_ + header.size <= kHeaderBytes) {
+        header_bytes_ += header.size;
+        headers_.emplace(std::move(path), std::move(header));
+      }
+      break;
+    }
+  }
+}
+
+bool file_prefetch::take_header(const std::string& path, source_file& header) {
+  if (!helper_.joinable()) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = headers_.find(path);
+  if (found == headers_.end()) return false;
+  header = std::move(found->second);
+  header_bytes_ -= header.size;
+  headers_.erase(found);
+  return true;
 }
 
 void file_prefetch::work() {
-  for (const std::string& path : paths_) {
+  for (const source_path& source : paths_) {
     source_file f;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      if (ready_.size() >= kFilesAhead || ready_bytes_ >= kBytesAhead) {
+      if (!has_room()) {
         helper_waits_ = true;
-        changed_.wait(lock, [this] { return stop_ || half_used(); });
+        changed_.wait(lock, [this] { return stop_ || has_room(); });
         helper_waits_ = false;
       }
       if (stop_) return;
@@ -127,9 +172,16 @@ void file_prefetch::work() {
     }
     bool failed = false;
     try {
-      open_source_file(path, true, f);
+      open_source_file(source.path, true, f);
     } catch (...) {
       failed = true;  // out of memory, say: the scan opens the rest itself
+    }
+    if (!failed && f.reader != nullptr && !headers_failed_) {
+      try {
+        read_headers(f.lexed, source.dir, 0);
+      } catch (...) {
+        headers_failed_ = true;  // the scan opens the headers itself
+      }
     }
     bool wake;
     {
@@ -148,7 +200,7 @@ void file_prefetch::work() {
 }
 
 source_file file_prefetch::next() {
-  const std::string& path = paths_[taken_++];
+  const std::string& path = paths_[taken_++].path;
   if (helper_.joinable()) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (ready_.empty() && !gave_up_) {
@@ -160,7 +212,7 @@ source_file file_prefetch::next() {
       source_file f = std::move(ready_.front());
       ready_.pop_front();
       ready_bytes_ -= f.size;
-      const bool wake = helper_waits_ && half_used();
+      const bool wake = helper_waits_ && has_room();
       lock.unlock();
       if (wake) changed_.notify_all();
       return f;

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "scanner/lexer.h"
@@ -33,12 +35,29 @@ struct source_file {
   bool opened() const { return file != nullptr || reader != nullptr; }
 };
 
+// A file to scan, and the directory of its file specification: the first
+// place where the headers it includes are looked for.
+struct source_path {
+  std::string path;
+  std::string dir;
+};
+
+// Which include lines are followed, and where headers are looked for (the
+// first entry stands for the including file's directory).
+struct header_search {
+  bool quote = false;
+  bool angle = false;
+  std::vector<std::string> paths;
+};
+
 class file_prefetch {
  public:
   /// threads: 2 to read ahead on a helper thread, 1 to open each file only
   /// when it is asked for. Where no thread can be started, files are opened
-  /// as they are asked for.
-  file_prefetch(std::vector<std::string> paths, int threads);
+  /// as they are asked for. The helper also reads ahead the headers that
+  /// the files' include lines name.
+  file_prefetch(std::vector<source_path> paths, header_search headers,
+                int threads);
   ~file_prefetch();
   file_prefetch(const file_prefetch&) = delete;
   file_prefetch& operator=(const file_prefetch&) = delete;
@@ -49,13 +68,19 @@ class file_prefetch {
   /// Gives a scanned file back: the helper reuses its memory.
   void give_back(source_file&& spent);
 
+  /// The header at path when the helper read it ahead; false when the scan
+  /// is to open it itself.
+  bool take_header(const std::string& path, source_file& header);
+
   /// Files up to this size are read whole and lexed ahead.
   static constexpr long kWholeFileLimit = 4L << 20;
 
  private:
   void work();
-  bool half_used() const;  // with mutex_ held
-  std::vector<std::string> paths_;
+  bool has_room() const;  // with mutex_ held
+  void read_headers(const lexed_file& file, const std::string& dir, int depth);
+  std::vector<source_path> paths_;
+  header_search search_;
   std::size_t taken_ = 0;  // files handed to the scan
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -66,6 +91,12 @@ class file_prefetch {
   bool scan_waits_ = false;
   bool stop_ = false;
   bool gave_up_ = false;  // the helper ended early: the rest is opened here
+  // Headers read ahead by path, until the scan takes them.
+  std::unordered_map<std::string, source_file> headers_;
+  std::size_t header_bytes_ = 0;
+  // The helper's own: the header names it has read, or tried to.
+  std::unordered_set<std::string> header_names_;
+  bool headers_failed_ = false;
   std::thread helper_;
 };
 

@@ -6,30 +6,38 @@
 
 #include "driver/platform.h"
 #include "driver/run.h"
+#include "scanner/file_prefetch.h"
 #include "scanner/line_scanner.h"
 
 namespace vintra {
 
-void process_include(run_state& run, const char* text) {
+std::string_view include_name(const char* text, char& closing) {
   const char* p = text;
   while (*p != '\0' && *p != '<' && *p != '"') ++p;
   if (*p != '\0') ++p;
   const char* start = p;
   while (*p != '\0' && *p != '>' && *p != '"') ++p;
-  const char closing = *p;
-  const std::string include_name(start, p);
+  closing = *p;
+  return std::string_view(start, static_cast<std::size_t>(p - start));
+}
+
+void process_include(run_state& run, const char* text) {
+  char closing;
+  const std::string include_name(vintra::include_name(text, closing));
   if (include_name.empty()) return;
   if (run.modules.contains(include_name)) return;
   if (!((closing == '"' && run.opts.xref_quote_includes) ||
         (closing == '>' && run.opts.xref_angle_includes)))
     return;
 
-  std::FILE* header = nullptr;
+  source_file header;
   for (const std::string& prefix : run.opts.include_paths) {
-    header = open_regular_file(prefix + include_name);
-    if (header != nullptr) break;
+    const std::string path = prefix + include_name;
+    if (run.files != nullptr && run.files->take_header(path, header)) break;
+    header.file.reset(open_regular_file(path));
+    if (header.file != nullptr) break;
   }
-  if (header == nullptr) {
+  if (!header.opened()) {
     std::fprintf(run.out, "* * * Unable to open: %s\n", include_name.c_str());
     return;
   }
@@ -38,8 +46,10 @@ void process_include(run_state& run, const char* text) {
   std::fprintf(run.out, "Header: %s\n", include_name.c_str());
   const int includer = run.modules.cur_module;
   run.modules.cur_module = run.modules.add(include_name);
-  scan_file(run, header);
-  std::fclose(header);
+  if (header.reader != nullptr)
+    scan_file(run, *header.reader, header.lexed);
+  else
+    scan_file(run, header.file.get());
   run.modules.cur_module = includer;
   --run.include_depth;
 }

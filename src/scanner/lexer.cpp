@@ -116,12 +116,10 @@ bool lex_line(const char* s, lex_cursor& cur, lex_output& out,
   char quote_char = cur.quote_char;
   bool pending = cur.pending_reset;
   std::string chain;
-  auto emit = [&](lex_kind kind, std::size_t at, std::size_t end, char c,
-                  std::uint8_t flags) {
+  auto emit = [&](lex_kind kind, std::size_t at, char c, std::uint8_t flags) {
     if (pending) flags |= kResetBefore;
     pending = false;
-    out.events.push_back({static_cast<std::uint32_t>(at),
-                          static_cast<std::uint32_t>(end), kind, c, flags});
+    out.events.push_back({static_cast<std::uint32_t>(at), kind, c, flags});
   };
   bool done = true;
   for (;;) {
@@ -142,7 +140,7 @@ bool lex_line(const char* s, lex_cursor& cur, lex_output& out,
       }
     }
     if (in_comment) {
-      if (c == '#') emit(lex_kind::directive, p, p, c, 0);
+      if (c == '#') emit(lex_kind::directive, p, c, 0);
       p = skip_to_stop(s, p + 1,
                        quote_char == '"' ? kCommentInStringStops : kCommentStops);
       continue;
@@ -153,11 +151,11 @@ bool lex_line(const char* s, lex_cursor& cur, lex_output& out,
         ++p;  // the escaped character is never examined
         if (s[p] == '\0') break;
       } else {
-        emit(lex_kind::backslash, p, p, c, 0);
+        emit(lex_kind::backslash, p, c, 0);
       }
     }
     if (quote_char != 0) {
-      if (c == '#') emit(lex_kind::directive, p, p, c, 0);
+      if (c == '#') emit(lex_kind::directive, p, c, 0);
       p = skip_to_stop(s, p + 1, kLiteralStops);
       continue;
     }
@@ -166,7 +164,8 @@ bool lex_line(const char* s, lex_cursor& cur, lex_output& out,
       // looks at it itself, so it is passed over here whatever it is.
       if (after_digit(s, p)) {
         const std::size_t end = lex_number_tail(s, p);
-        emit(lex_kind::number_tail, p, end, 0, 0);
+        out.names.push_back({0, 0, static_cast<std::uint32_t>(end - p)});
+        emit(lex_kind::number_tail, p, 0, 0);
         p = end;
       } else {
         std::size_t first_len;
@@ -174,15 +173,17 @@ bool lex_line(const char* s, lex_cursor& cur, lex_output& out,
         lex_name n{hash_text(first_len == 0
                                  ? std::string_view(s + p, end - p)
                                  : std::string_view(chain)),
-                   static_cast<std::uint32_t>(first_len), 0};
+                   static_cast<std::uint32_t>(first_len),
+                   static_cast<std::uint32_t>(end - p)};
         if (first_len != 0) {
-          n.chain_at = static_cast<std::uint32_t>(out.chains.size());
-          const auto length = static_cast<std::uint32_t>(chain.size());
-          out.chains.append(reinterpret_cast<const char*>(&length), sizeof length);
+          n.aux = static_cast<std::uint32_t>(out.chains.size());
+          const std::uint32_t lengths[2] = {static_cast<std::uint32_t>(end - p),
+                                            static_cast<std::uint32_t>(chain.size())};
+          out.chains.append(reinterpret_cast<const char*>(lengths), sizeof lengths);
           out.chains += chain;
         }
         out.names.push_back(n);
-        emit(lex_kind::name, p, end, 0, 0);
+        emit(lex_kind::name, p, 0, 0);
         p = end;
       }
       if (s[p] == '\0') break;
@@ -192,14 +193,13 @@ bool lex_line(const char* s, lex_cursor& cur, lex_output& out,
     if (c == '\\') {
       // Done above; the line is continued from here on.
     } else if (kEventChars.at[static_cast<unsigned char>(c)]) {
-      emit(lex_kind::character, p, p, c,
-           c == ':' && s[p + 1] == ':' ? kScope : 0);
+      emit(lex_kind::character, p, c, c == ':' && s[p + 1] == ':' ? kScope : 0);
     } else {
       pending = true;
     }
     ++p;
   }
-  if (done && pending) emit(lex_kind::reset, p, p, 0, 0);
+  if (done && pending) emit(lex_kind::reset, p, 0, 0);
   cur.pos = p;
   cur.in_comment = in_comment;
   cur.quote_char = quote_char;

@@ -41,29 +41,32 @@ enum : std::uint8_t {
 
 struct lex_event {
   std::uint32_t pos;  // where the character or name begins
-  std::uint32_t end;  // names and number tails: where the walk goes on
   lex_kind kind;
   char c;
   std::uint8_t flags;
 };
 
-// What a name event carries besides its place: the hash of its text, and for
-// a member chain the length of its first name and where the chain's text is
-// in lex_output::chains (its length in four bytes, then the text).
+// What a name or number tail event carries besides its place: the hash of
+// a name's text; the length of a plain name or tail; for a member chain the
+// length of its first name and where the chain is in lex_output::chains
+// (four bytes for the length of text the chain took in the line, four for
+// the length of its own text, then that text).
 struct lex_name {
   std::uint64_t hash;
-  std::uint32_t first_len;  // 0 for a plain name
-  std::uint32_t chain_at;
+  std::uint32_t first_len;  // 0 for a plain name or a tail
+  std::uint32_t aux;        // the length, or where the chain is
 };
 
 struct lex_output {
   std::vector<lex_event> events;
-  std::vector<lex_name> names;  // one per name event, in order
+  std::vector<lex_name> names;  // one per name and number tail, in order
   std::string chains;
+  /// Where the walk goes on after the name or tail of ev.
+  std::size_t end(const lex_event& ev, const lex_name& n) const {
+    return ev.pos + (n.first_len == 0 ? n.aux : word_at(n.aux));
+  }
   std::string_view chain(const lex_name& n) const {
-    std::uint32_t length;
-    std::memcpy(&length, chains.data() + n.chain_at, sizeof length);
-    return std::string_view(chains.data() + n.chain_at + sizeof length, length);
+    return std::string_view(chains.data() + n.aux + 8, word_at(n.aux + 4));
   }
   /// The memory the output holds.
   std::size_t bytes() const {
@@ -74,6 +77,13 @@ struct lex_output {
     events.clear();
     names.clear();
     chains.clear();
+  }
+
+ private:
+  std::uint32_t word_at(std::size_t at) const {
+    std::uint32_t n;
+    std::memcpy(&n, chains.data() + at, sizeof n);
+    return n;
   }
 };
 
@@ -108,16 +118,35 @@ inline bool after_digit(const char* s, std::size_t p) {
   return p > 0 && s[p - 1] >= '0' && s[p - 1] <= '9';
 }
 
-// A whole file lexed ahead: for each line (by its offset in the file) the
-// comment and literal state it was lexed from and ends in, and its events.
+// A whole file lexed ahead: for each line its offset in the file, the
+// comment and literal state it was lexed from and ends in, and where its
+// events and names begin. The offset and the states share one word: a file
+// lexed whole is less than 16 MB long.
 struct lexed_line {
-  std::uint32_t offset;
+  std::uint32_t offset_and_states;
   std::uint32_t first_event;
   std::uint32_t first_name;
-  std::uint8_t entry_comment;
-  char entry_quote;
-  std::uint8_t exit_comment;
-  char exit_quote;
+
+  static constexpr int kStateShift = 24;
+  std::uint32_t offset() const { return offset_and_states & 0xFFFFFFu; }
+  // Three bits a state: the comment flag, then the quote (none, '"', '\'').
+  static std::uint32_t state_bits(int in_comment, char quote) {
+    return static_cast<std::uint32_t>(in_comment != 0) |
+           (quote == '"' ? 2u : quote == '\'' ? 4u : 0u);
+  }
+  std::uint32_t entry_state() const { return (offset_and_states >> kStateShift) & 7u; }
+  std::uint32_t exit_state() const { return offset_and_states >> (kStateShift + 3); }
+  static int comment_of(std::uint32_t bits) { return static_cast<int>(bits & 1u); }
+  static char quote_of(std::uint32_t bits) {
+    return (bits & 2u) != 0 ? '"' : (bits & 4u) != 0 ? '\'' : 0;
+  }
+};
+
+// A header named after the word "include" (outside comments and literals),
+// read as an include line reads it, and the character that closed the name.
+struct lexed_include {
+  std::string name;
+  char closing;
 };
 
 struct lexed_file {
@@ -125,6 +154,12 @@ struct lexed_file {
   // totals.
   std::vector<lexed_line> lines;
   lex_output out;
+  std::vector<lexed_include> includes;
 };
+
+/// The header name of an include line from text (after the word "include"
+/// up to the line's end) and the character that closed it: '"', '>', or
+/// '\0' when nothing did.
+std::string_view include_name(const char* text, char& closing);
 
 }  // namespace vintra

@@ -113,7 +113,7 @@ applied apply_events(run_state& run, scan_state& st, const lex_output& out,
     }
     const int line_no = st.line_no;
     const std::size_t size = st.line_buf.size();
-    st.scan_pos = ev.end;
+    const lex_name& n = out.names[name];
     // The memo slot of a name a few names on is loaded meanwhile, and for
     // a nearer one, whose slot is loaded by now, what is known of it.
     constexpr std::size_t kSlotAhead = 16;
@@ -122,12 +122,14 @@ applied apply_events(run_state& run, scan_state& st, const lex_output& out,
       run.words.memo.prefetch(out.names[name + kSlotAhead].hash);
     if (name + kCacheAhead < out.names.size())
       run.syms.prefetch_cache(run.words.memo.peek_id(out.names[name + kCacheAhead].hash));
+    ++name;
+    const std::size_t end = out.end(ev, n);
+    st.scan_pos = end;
     if (ev.kind == lex_kind::number_tail) {
       after_reserved_word(run, st, true);
     } else {
-      const lex_name& n = out.names[name++];
       if (n.first_len == 0) {
-        st.ident = std::string_view(st.line_buf.data() + ev.pos, ev.end - ev.pos);
+        st.ident = std::string_view(st.line_buf.data() + ev.pos, end - ev.pos);
       } else {
         st.ident = out.chain(n);
         if (d.member_len == 0) d.member_len = static_cast<int>(n.first_len);
@@ -140,7 +142,7 @@ applied apply_events(run_state& run, scan_state& st, const lex_output& out,
     const char c = st.line_buf.c_str()[st.scan_pos];
     pass_char(run, st, c);
     if (c == '\0') return applied::line_done;
-    if (st.scan_pos != ev.end || st.line_no != line_no ||
+    if (st.scan_pos != end || st.line_no != line_no ||
         st.line_buf.size() != size)
       return applied::moved;
   }
@@ -179,8 +181,8 @@ void walk_rest_of_line(run_state& run, scan_state& st, lex_output& out,
 const lexed_line* find_lexed_line(const lexed_file& file, long offset,
                                   std::size_t& cursor) {
   const std::size_t n = file.lines.size() - 1;
-  while (cursor < n && file.lines[cursor].offset < offset) ++cursor;
-  if (cursor < n && file.lines[cursor].offset == offset)
+  while (cursor < n && file.lines[cursor].offset() < offset) ++cursor;
+  if (cursor < n && file.lines[cursor].offset() == offset)
     return &file.lines[cursor++];
   return nullptr;
 }
@@ -209,16 +211,16 @@ void scan_lines(run_state& run, line_reader& reader, const lexed_file* lexed) {
     const lexed_line* line =
         lexed != nullptr ? find_lexed_line(*lexed, offset, cursor) : nullptr;
     if (line != nullptr)
-      reader.read_known_line(st.line_buf, line[1].offset - line->offset);
+      reader.read_known_line(st.line_buf, line[1].offset() - line->offset());
     else if (!reader.read_line(st.line_buf))
       return;
-    if (line != nullptr && line->entry_comment == st.in_comment &&
-        line->entry_quote == st.quote_char) {
+    if (line != nullptr &&
+        line->entry_state() == lexed_line::state_bits(st.in_comment, st.quote_char)) {
       switch (apply_events(run, st, lexed->out, line->first_event,
                            line[1].first_event, line->first_name)) {
         case applied::all:
-          st.in_comment = line->exit_comment;
-          st.quote_char = line->exit_quote;
+          st.in_comment = lexed_line::comment_of(line->exit_state());
+          st.quote_char = lexed_line::quote_of(line->exit_state());
           break;
         case applied::line_done:
           st.in_comment = 0;
@@ -257,6 +259,30 @@ bool extract_identifier(run_state& run, scan_state& st, bool& number_tail) {
   return find_word(run.words, st.ident, st.ident_id) == 1;
 }
 
+namespace {
+
+// Notes the header names after the word "include" in the line's events from
+// first on, whose names start at out.names[name].
+void note_includes(const std::string& line, lexed_file& file,
+                   std::size_t first, std::size_t name) {
+  constexpr std::string_view kInclude = "include";
+  const std::vector<lex_event>& events = file.out.events;
+  for (std::size_t i = first; i < events.size(); ++i) {
+    const lex_event& ev = events[i];
+    if (ev.kind != lex_kind::name && ev.kind != lex_kind::number_tail) continue;
+    const lex_name& n = file.out.names[name++];
+    if (ev.kind != lex_kind::name || n.first_len != 0 || n.aux != kInclude.size() ||
+        line.compare(ev.pos, kInclude.size(), kInclude) != 0)
+      continue;
+    char closing;
+    const std::string_view header =
+        include_name(line.c_str() + ev.pos + kInclude.size(), closing);
+    if (!header.empty()) file.includes.push_back({std::string(header), closing});
+  }
+}
+
+}  // namespace
+
 void lex_file(line_reader& reader, lexed_file& file) {
   std::string line;
   lex_cursor cur;
@@ -265,19 +291,19 @@ void lex_file(line_reader& reader, lexed_file& file) {
     if (!reader.read_line(line)) break;
     lexed_line entry{static_cast<std::uint32_t>(offset),
                      static_cast<std::uint32_t>(file.out.events.size()),
-                     static_cast<std::uint32_t>(file.out.names.size()),
-                     static_cast<std::uint8_t>(cur.in_comment), cur.quote_char,
-                     0, 0};
+                     static_cast<std::uint32_t>(file.out.names.size())};
+    const std::uint32_t entry_state = lexed_line::state_bits(cur.in_comment, cur.quote_char);
     cur.pos = 0;
     cur.pending_reset = false;
     lex_line(line.c_str(), cur, file.out, static_cast<std::size_t>(-1));
-    entry.exit_comment = static_cast<std::uint8_t>(cur.in_comment);
-    entry.exit_quote = cur.quote_char;
+    note_includes(line, file, entry.first_event, entry.first_name);
+    const std::uint32_t exit_state = lexed_line::state_bits(cur.in_comment, cur.quote_char);
+    entry.offset_and_states |= (entry_state | exit_state << 3) << lexed_line::kStateShift;
     file.lines.push_back(entry);
   }
   file.lines.push_back({static_cast<std::uint32_t>(reader.tell()),
                         static_cast<std::uint32_t>(file.out.events.size()),
-                        static_cast<std::uint32_t>(file.out.names.size()), 0, 0, 0, 0});
+                        static_cast<std::uint32_t>(file.out.names.size())});
   reader.seek(0);
 }
 

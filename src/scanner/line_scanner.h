@@ -59,7 +59,7 @@ void scan_file(run_state& run, std::FILE* file);
 void scan_file(run_state& run, line_reader& reader, const lexed_file& lexed);
 
 /// Lexes every line of a file read whole into reader, then puts the reader
-/// back at the file's start.
+/// back at the file's start. The file is less than 16 MB long.
 void lex_file(line_reader& reader, lexed_file& file);
 
 /// Opens or closes a literal for a quote character.
