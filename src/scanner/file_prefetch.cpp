@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kFilesAhead = 16;
 constexpr std::size_t kBytesAhead = 2 << 20;
 // How much memory the headers read ahead may hold.
-constexpr std::size_t kHeaderBytes = 8 << 20;
+constexpr std::size_t kHeaderBytes = 4 << 20;
 // How many scanned files are kept for their memory, when they held less
 // than kKeptBytes.
 constexpr std::size_t kFilesKept = 2;
@@ -170,6 +170,9 @@ void file_prefetch::work() {
         spent_.pop_back();
       }
     }
+    // The scan makes the file a module of that name: an include line
+    // naming it is then never followed.
+    header_names_.insert(source.path.substr(source.dir.size()));
     bool failed = false;
     try {
       open_source_file(source.path, true, f);

@@ -94,7 +94,9 @@ class file_prefetch {
   // Headers read ahead by path, until the scan takes them.
   std::unordered_map<std::string, source_file> headers_;
   std::size_t header_bytes_ = 0;
-  // The helper's own: the header names it has read, or tried to.
+  // The helper's own: the header names it has read, or tried to, and the
+  // names of the files it has read (the scan never reads a header of
+  // such a name).
   std::unordered_set<std::string> header_names_;
   bool headers_failed_ = false;
   std::thread helper_;
