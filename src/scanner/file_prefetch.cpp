@@ -192,6 +192,9 @@ void file_prefetch::work() {
       if (failed) {
         gave_up_ = true;
       } else {
+        // A file left open to be read as it is scanned fills the queue:
+        // the helper holds at most one open.
+        if (f.file != nullptr) f.size = kBytesAhead;
         ready_bytes_ += f.size;
         ready_.push_back(std::move(f));
       }
@@ -218,6 +221,9 @@ source_file file_prefetch::next() {
       const bool wake = helper_waits_ && has_room();
       lock.unlock();
       if (wake) changed_.notify_all();
+      // What the helper could not open is tried again now, when the scan
+      // would have opened it (out of file descriptors then, say).
+      if (!f.opened()) open_source_file(path, false, f);
       return f;
     }
   }
