@@ -3,66 +3,17 @@
 #include <string_view>
 
 #include "reswords/word_tree.h"
+#include "scanner/chars.h"
 #include "scanner/line_scanner.h"
 
 namespace vintra {
 
 namespace {
 
-inline bool is_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
-inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-struct char_set {
-  bool at[256];
-};
-constexpr char_set make_set(std::string_view chars, bool with_nul) {
-  char_set set{};
-  set.at[0] = with_nul;
-  for (char c : chars) set.at[static_cast<unsigned char>(c)] = true;
-  return set;
-}
-constexpr char_set make_name_chars() {
-  char_set t{};
-  for (int c = 0; c < 256; ++c)
-    t.at[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-              (c >= '0' && c <= '9') || c == '_';
-  return t;
-}
-// Letters, digits and '_': the characters of a name.
-constexpr char_set kNameChars = make_name_chars();
-inline bool is_name_char(char c) {
-  return kNameChars.at[static_cast<unsigned char>(c)];
-}
-
-// The characters that can change anything inside a comment (with '"' too
-// while a string literal is open around it) and inside a literal: the walk
-// passes every other character there without effect, so it may skip them
-// all at once. The terminator always stops a skip.
-constexpr char_set kCommentStops = make_set("#/*", true);
-constexpr char_set kCommentInStringStops = make_set("#/*\"", true);
-constexpr char_set kLiteralStops = make_set("#/\\\"'", true);
-
 // The characters that move the brace depth or the declaration state, or
 // that the "::" mark looks at: every other one has no effect but resetting
 // that mark.
-constexpr char_set kEventChars = make_set("{};\n=[](),:#", false);
-
-inline std::size_t skip_to_stop(const char* s, std::size_t p,
-                                const char_set& stops) {
-  while (!stops.at[static_cast<unsigned char>(s[p])]) ++p;
-  return p;
-}
-
-// Whether the text at p goes on with a member access: ".", "->", ")." or
-// ")->".
-inline bool continues_chain(const char* s, std::size_t p) {
-  const char c = s[p];
-  return c == '.' || (c == '-' && s[p + 1] == '>') ||
-         (c == ')' && (s[p + 1] == '.' || (s[p + 1] == '-' && s[p + 2] == '>')));
-}
+constexpr char_set kEventChars = make_char_set("{};\n=[](),:#", false);
 
 }  // namespace
 
@@ -192,7 +143,7 @@ bool lex_line(const char* s, lex_cursor& cur, lex_output& out,
     }
     if (c == '\\') {
       // Done above; the line is continued from here on.
-    } else if (kEventChars.at[static_cast<unsigned char>(c)]) {
+    } else if (kEventChars.has(c)) {
       emit(lex_kind::character, p, c, c == ':' && s[p + 1] == ':' ? kScope : 0);
     } else {
       pending = true;

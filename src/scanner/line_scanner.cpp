@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "driver/run.h"
+#include "scanner/chars.h"
 #include "symbols/classify.h"
 #include "symbols/record_file.h"
 
@@ -73,6 +74,64 @@ inline void pass_char(run_state& run, scan_state& st, char c) {
   if (!st.continued) {
     update_declaration_state(run.decl, c);
     if (c != ':') run.decl.after_scope = 0;
+  }
+}
+
+// The walk over the current line from scan_pos, steps in the order that
+// decides what a character means: blanks, '#', "//", comments, quotes,
+// backslashes, literals, "::", identifiers, braces, then the
+// declaration-state update. (The lexer does the same steps up to the
+// identifiers, for lines it reads ahead.)
+void walk_line(run_state& run, scan_state& st) {
+  decl_state& d = run.decl;
+  for (;;) {
+    const char* s = st.line_buf.c_str();
+    std::size_t& p = st.scan_pos;
+    while (is_blank(s[p])) ++p;
+    if (s[p] == '\0') return;
+    char c = s[p];
+    if (c == '#') {
+      d.in_directive = 1;
+    } else {
+      if (c == '/' && s[p + 1] == '/') return;
+      if (c == '/' && s[p + 1] == '*') {
+        st.in_comment = 1;
+      } else if (st.in_comment) {
+        if ((c == '*' && s[p + 1] == '/') || (st.quote_char == '"' && c == '"'))
+          st.in_comment = 0;
+      }
+    }
+    if (st.in_comment) {
+      p = skip_to_stop(s, p + 1,
+                       st.quote_char == '"' ? kCommentInStringStops : kCommentStops);
+      continue;
+    }
+    toggle_quote(c, st.quote_char);
+    if (c == '\\') {
+      if (st.quote_char != 0) {
+        ++p;  // the escaped character is never examined
+        if (s[p] == '\0') return;
+      } else {
+        st.continued = 1;
+      }
+    }
+    if (st.quote_char != 0) {
+      p = skip_to_stop(s, p + 1, kLiteralStops);
+      continue;
+    }
+    if (c == ':' && s[p + 1] == ':' && st.in_function) d.after_scope = 1;
+    if (is_letter(c) || c == '_') {
+      bool number_tail = false;
+      if (extract_identifier(run, st, number_tail))
+        after_reserved_word(run, st, number_tail);
+      else
+        after_other_identifier(run, st);
+      s = st.line_buf.c_str();  // classification may replace the line
+      c = s[p];
+    }
+    pass_char(run, st, c);
+    if (c == '\0') return;
+    ++p;
   }
 }
 
@@ -149,33 +208,6 @@ applied apply_events(run_state& run, scan_state& st, const lex_output& out,
   return applied::all;
 }
 
-// Lexes and applies the current line from pos on, a bounded number of
-// events at a time.
-void walk_rest_of_line(run_state& run, scan_state& st, lex_output& out,
-                       lex_cursor cur) {
-  constexpr std::size_t kEventsAtATime = 256;
-  for (;;) {
-    out.clear();
-    const bool done = lex_line(st.line_buf.c_str(), cur, out, kEventsAtATime);
-    switch (apply_events(run, st, out, 0, out.events.size(), 0)) {
-      case applied::moved:
-        cur = lex_cursor{st.scan_pos + 1, 0, 0, false};
-        continue;
-      case applied::line_done:
-        st.in_comment = 0;
-        st.quote_char = 0;
-        return;
-      case applied::all:
-        break;
-    }
-    if (done) {
-      st.in_comment = cur.in_comment;
-      st.quote_char = cur.quote_char;
-      return;
-    }
-  }
-}
-
 // The line of a lexed file that starts at offset, when the lexer lexed one
 // there; cursor is where the last search ended (lines are read in order).
 const lexed_line* find_lexed_line(const lexed_file& file, long offset,
@@ -187,18 +219,11 @@ const lexed_line* find_lexed_line(const lexed_file& file, long offset,
   return nullptr;
 }
 
-// The state of one file's scan. It is kept off the stack: headers nest a
-// scan in a scan, thousands deep.
-struct file_scan {
-  explicit file_scan(line_reader& r) : st(r) {}
-  scan_state st;
-  lex_output out;  // a line's events, lexed as it is walked
-};
-
 void scan_lines(run_state& run, line_reader& reader, const lexed_file* lexed) {
-  const auto scan = std::make_unique<file_scan>(reader);
-  scan_state& st = scan->st;
-  lex_output& out = scan->out;
+  // The scan state is kept off the stack: headers nest a scan in a scan,
+  // thousands deep.
+  const auto state = std::make_unique<scan_state>(reader);
+  scan_state& st = *state;
   std::size_t cursor = 0;
   for (;;) {
     if (st.continued)
@@ -227,12 +252,16 @@ void scan_lines(run_state& run, line_reader& reader, const lexed_file* lexed) {
           st.quote_char = 0;
           break;
         case applied::moved:
-          walk_rest_of_line(run, st, out, lex_cursor{st.scan_pos + 1, 0, 0, false});
+          // In the middle of the line (or of a later one): outside any
+          // comment or literal, after the character the walk looked at.
+          st.in_comment = 0;
+          st.quote_char = 0;
+          ++st.scan_pos;
+          walk_line(run, st);
           break;
       }
     } else {
-      walk_rest_of_line(run, st, out,
-                        lex_cursor{0, st.in_comment, st.quote_char, false});
+      walk_line(run, st);
     }
   }
 }

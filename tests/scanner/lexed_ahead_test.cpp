@@ -76,6 +76,14 @@ TEST(LexedAhead, ScansAsLineByLine) {
       std::string("int a\0b;\nint c;\n", 16),
       // type names made while scanning
       "typedef int T;\nstruct S { T x; };\nT v;\nenum E { A, B } e;\n",
+      // '#' in a comment or literal still marks a directive; a continued
+      // line keeps the directive; "::" before a local name, and its mark
+      // dropped at a line that ends in a comment
+      "/* # */ int f(a) b;\nchar *s = \"#\"; g(a) c;\n",
+      "#define N 1 \\\nh(a) b\nint k;\n",
+      "void f()\n{\n  int g;\n  ::g = 1;\n  g = 2;\n  h ::+ // c\n  g = 3;\n}\n",
+      // initializers, brackets and lists in a body
+      "void g(void)\n{\n  int a = 1, b, c[2] = {3, 4}, *d;\n  b = a; d = c;\n}\n",
       // functions, calls, braces
       "int main()\n{\n  foo(1);\n  bar();\n  { int i; i = main(); }\n}\n"
       "int foo(int x)\n{\n  return x;\n}\n}\n",
