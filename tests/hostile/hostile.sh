@@ -320,13 +320,16 @@ unreadable_file)
   ;;
 
 no_thread)
-  # A verbose section large enough to be made by two threads, where no
-  # second thread can be started (one process at most for the user): the
-  # report is the one the same run makes with the thread.
+  # Two files read ahead and a verbose section large enough to be made by
+  # two threads, where no second thread can be started (one process at
+  # most for the user): the report is the one the same run makes with the
+  # threads.
   command -v prlimit > /dev/null || { echo "SKIP: no prlimit"; exit 77; }
   awk 'BEGIN { for (i = 0; i < 1500; i++)
     printf "int f%d(int a)\n{\n  return g(a) + %d;\n}\n", i, i }' > many.c
-  run -x many.c
+  printf '#include "many.h"\nint g(int a)\n{\n  return f7(a) + h;\n}\n' > more.c
+  printf 'int h;\n' > many.h
+  run -x many.c more.c
   expect_clean
   mv out with_thread
   as_user=()
@@ -339,7 +342,7 @@ no_thread)
   # A leak check at exit needs a thread of its own: not in this run.
   timeout "$limit" "${as_user[@]}" env \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    prlimit --nproc=1 "$vintra" -x many.c > out 2> err < /dev/null
+    prlimit --nproc=1 "$vintra" -x many.c more.c > out 2> err < /dev/null
   status=$?
   expect_clean
   cmp -s <(sed 's/Printed on: .*//' with_thread) <(sed 's/Printed on: .*//' out) ||
