@@ -119,8 +119,10 @@ inline bool after_digit(const char* s, std::size_t p) {
 }
 
 // A whole file lexed ahead: for each line its offset in the file, the
-// comment and literal state it was lexed from and ends in, and where its
-// events and names begin. The offset and the states share one word: a file
+// comment and literal state it was lexed from and ends in, whether the
+// walk reaches its line feed (outside comments and literals, as the last
+// character: that event is kept here instead of in the list), and where its
+// events and names begin. The offset and the rest share one word: a file
 // lexed whole is less than 16 MB long.
 struct lexed_line {
   std::uint32_t offset_and_states;
@@ -128,14 +130,16 @@ struct lexed_line {
   std::uint32_t first_name;
 
   static constexpr int kStateShift = 24;
+  static constexpr std::uint32_t kNewline = 1u << 30;
   std::uint32_t offset() const { return offset_and_states & 0xFFFFFFu; }
+  bool newline() const { return (offset_and_states & kNewline) != 0; }
   // Three bits a state: the comment flag, then the quote (none, '"', '\'').
   static std::uint32_t state_bits(int in_comment, char quote) {
     return static_cast<std::uint32_t>(in_comment != 0) |
            (quote == '"' ? 2u : quote == '\'' ? 4u : 0u);
   }
   std::uint32_t entry_state() const { return (offset_and_states >> kStateShift) & 7u; }
-  std::uint32_t exit_state() const { return offset_and_states >> (kStateShift + 3); }
+  std::uint32_t exit_state() const { return (offset_and_states >> (kStateShift + 3)) & 7u; }
   static int comment_of(std::uint32_t bits) { return static_cast<int>(bits & 1u); }
   static char quote_of(std::uint32_t bits) {
     return (bits & 2u) != 0 ? '"' : (bits & 4u) != 0 ? '\'' : 0;

@@ -37,6 +37,8 @@ class line_reader {
     cap_ = begin_ = end_ = 0;
     return std::move(buf_);
   }
+  /// Passes over a line known to take the next length bytes.
+  void skip_known_line(std::size_t length) { begin_ += length; }
   long tell() const { return buf_offset_ + static_cast<long>(begin_); }
   void seek(long pos);
 

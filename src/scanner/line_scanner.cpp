@@ -235,33 +235,45 @@ void scan_lines(run_state& run, line_reader& reader, const lexed_file* lexed) {
     const long offset = reader.tell();
     const lexed_line* line =
         lexed != nullptr ? find_lexed_line(*lexed, offset, cursor) : nullptr;
-    if (line != nullptr)
-      reader.read_known_line(st.line_buf, line[1].offset() - line->offset());
-    else if (!reader.read_line(st.line_buf))
-      return;
-    if (line != nullptr &&
-        line->entry_state() == lexed_line::state_bits(st.in_comment, st.quote_char)) {
-      switch (apply_events(run, st, lexed->out, line->first_event,
-                           line[1].first_event, line->first_name)) {
-        case applied::all:
-          st.in_comment = lexed_line::comment_of(line->exit_state());
-          st.quote_char = lexed_line::quote_of(line->exit_state());
-          break;
-        case applied::line_done:
-          st.in_comment = 0;
-          st.quote_char = 0;
-          break;
-        case applied::moved:
-          // In the middle of the line (or of a later one): outside any
-          // comment or literal, after the character the walk looked at.
-          st.in_comment = 0;
-          st.quote_char = 0;
-          ++st.scan_pos;
-          walk_line(run, st);
-          break;
-      }
-    } else {
+    if (line == nullptr) {
+      if (!reader.read_line(st.line_buf)) return;
       walk_line(run, st);
+      continue;
+    }
+    const std::size_t length = line[1].offset() - line->offset();
+    if (line->entry_state() != lexed_line::state_bits(st.in_comment, st.quote_char)) {
+      reader.read_known_line(st.line_buf, length);
+      walk_line(run, st);
+      continue;
+    }
+    // A line without events (in a comment, say, or blank) is not even
+    // copied: nothing looks at its text.
+    applied result = applied::all;
+    if (line->first_event == line[1].first_event) {
+      reader.skip_known_line(length);
+    } else {
+      reader.read_known_line(st.line_buf, length);
+      result = apply_events(run, st, lexed->out, line->first_event,
+                            line[1].first_event, line->first_name);
+    }
+    switch (result) {
+      case applied::all:
+        if (line->newline()) pass_char(run, st, '\n');
+        st.in_comment = lexed_line::comment_of(line->exit_state());
+        st.quote_char = lexed_line::quote_of(line->exit_state());
+        break;
+      case applied::line_done:
+        st.in_comment = 0;
+        st.quote_char = 0;
+        break;
+      case applied::moved:
+        // In the middle of the line (or of a later one): outside any
+        // comment or literal, after the character the walk looked at.
+        st.in_comment = 0;
+        st.quote_char = 0;
+        ++st.scan_pos;
+        walk_line(run, st);
+        break;
     }
   }
 }
@@ -328,6 +340,15 @@ void lex_file(line_reader& reader, lexed_file& file) {
     note_includes(line, file, entry.first_event, entry.first_name);
     const std::uint32_t exit_state = lexed_line::state_bits(cur.in_comment, cur.quote_char);
     entry.offset_and_states |= (entry_state | exit_state << 3) << lexed_line::kStateShift;
+    // The line feed, when the walk reaches it, is its last event: kept as
+    // a flag of the line. (Its "::" reset needs no flag: the line feed
+    // itself resets that mark under the same condition.)
+    std::vector<lex_event>& events = file.out.events;
+    if (events.size() > entry.first_event && events.back().kind == lex_kind::character &&
+        events.back().c == '\n') {
+      events.pop_back();
+      entry.offset_and_states |= lexed_line::kNewline;
+    }
     file.lines.push_back(entry);
   }
   file.lines.push_back({static_cast<std::uint32_t>(reader.tell()),

@@ -81,6 +81,8 @@ TEST(LexedAhead, ScansAsLineByLine) {
       // dropped at a line that ends in a comment
       "/* # */ int f(a) b;\nchar *s = \"#\"; g(a) c;\n",
       "#define N 1 \\\nh(a) b\nint k;\n",
+      // the line feed ends a definition and the "::" mark
+      "#define A 1\n(b);\nvoid f()\n{\n  int g;\n  x = ::\n  g;\n}\n",
       "void f()\n{\n  int g;\n  ::g = 1;\n  g = 2;\n  h ::+ // c\n  g = 3;\n}\n",
       // initializers, brackets and lists in a body
       "void g(void)\n{\n  int a = 1, b, c[2] = {3, 4}, *d;\n  b = a; d = c;\n}\n",
