@@ -159,10 +159,16 @@ class word_memo {
         return i;
     }
   }
-  // Whether n bytes are equal; short texts without a call to memcmp.
+  // Whether n bytes are equal; texts of up to 32 bytes without a call to
+  // memcmp.
   static bool same_text(const char* a, const char* b, std::size_t n) {
     if (n >= 8 && n <= 16) return same_ends<std::uint64_t>(a, b, n);
     if (n >= 4 && n < 8) return same_ends<std::uint32_t>(a, b, n);
+    if (n < 4)  // the first, middle and last byte are all of them
+      return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+    if (n <= 32)
+      return same_ends<std::uint64_t>(a, b, 16) &&
+             same_ends<std::uint64_t>(a + n - 16, b + n - 16, 16);
     return std::memcmp(a, b, n) == 0;
   }
   // For sizeof(T) <= n <= 2 * sizeof(T): the first and the last sizeof(T)

@@ -54,6 +54,33 @@ TEST(WordMemo, AgreesWithTreeWalkUnderMixedInsertions) {
   EXPECT_GT(t.memo.size(), 1024u);
 }
 
+// Words that share a hash (given here, as the scan gives a precomputed one)
+// are told apart by their text: one differing byte anywhere, at any length
+// the comparison handles in its own way (up to 3, 4 to 7, 8 to 16, 17 to 32
+// bytes, and longer).
+TEST(WordMemo, SameHashDifferentTextIsAnotherWord) {
+  constexpr std::uint64_t kHash = 0x123456789ABCDEF0ULL;
+  for (std::size_t n = 1; n <= 40; ++n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      SCOPED_TRACE("length " + std::to_string(n) + ", byte " + std::to_string(i));
+      word_memo memo;
+      const std::string word(n, 'a');
+      std::string other = word;
+      other[i] = 'b';
+      const std::uint32_t id = memo.set(word, kHash, word_memo::found);
+      std::uint32_t seen = 0;
+      EXPECT_EQ(memo.get(other, kHash, seen), word_memo::unknown);
+      EXPECT_EQ(seen, word_memo::no_id);
+      EXPECT_EQ(memo.get(word, kHash, seen), word_memo::found);
+      EXPECT_EQ(seen, id);
+    }
+  }
+  word_memo memo;
+  memo.set("", kHash, word_memo::miss);
+  EXPECT_EQ(memo.get("", kHash), word_memo::miss);
+  EXPECT_EQ(memo.get("a", kHash), word_memo::unknown);
+}
+
 TEST(WordMemo, PlainInsertionForgetsOnlyItsOwnMiss) {
   word_tree t;
   find_word(t, "m", true);
