@@ -60,24 +60,18 @@ std::size_t lex_name_at(const char* s, std::size_t p, std::string& text,
 // The walk's steps in the order that decides what a character means:
 // blanks, '#', "//", comments, quotes, backslashes, literals, "::", names;
 // what is left is an event when it can have an effect.
-bool lex_line(const char* s, lex_cursor& cur, lex_output& out,
-              std::size_t max_events) {
-  std::size_t p = cur.pos;
-  int in_comment = cur.in_comment;
-  char quote_char = cur.quote_char;
-  bool pending = cur.pending_reset;
+void lex_line(const char* s, lex_state& state, lex_output& out) {
+  std::size_t p = 0;
+  int in_comment = state.in_comment;
+  char quote_char = state.quote_char;
+  bool pending = false;
   std::string chain;
   auto emit = [&](lex_kind kind, std::size_t at, char c, std::uint8_t flags) {
     if (pending) flags |= kResetBefore;
     pending = false;
     out.events.push_back({static_cast<std::uint32_t>(at), kind, c, flags});
   };
-  bool done = true;
   for (;;) {
-    if (out.events.size() >= max_events) {
-      done = false;
-      break;
-    }
     while (is_blank(s[p])) ++p;
     const char c = s[p];
     if (c == '\0') break;
@@ -150,12 +144,9 @@ bool lex_line(const char* s, lex_cursor& cur, lex_output& out,
     }
     ++p;
   }
-  if (done && pending) emit(lex_kind::reset, p, 0, 0);
-  cur.pos = p;
-  cur.in_comment = in_comment;
-  cur.quote_char = quote_char;
-  cur.pending_reset = pending;
-  return done;
+  if (pending) emit(lex_kind::reset, p, 0, 0);
+  state.in_comment = in_comment;
+  state.quote_char = quote_char;
 }
 
 }  // namespace vintra

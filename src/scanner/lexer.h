@@ -8,8 +8,10 @@
 // state it starts in, so a whole file can be lexed ahead of the scan, on
 // another thread. The scanner applies them as long as its own walk would
 // have met the same characters: when classification moves the walk (a
-// declaration ending on a later line, the rest of a line dropped), it lexes
-// on from the new place itself.
+// declaration ending on a later line, the rest of a line dropped), or a
+// line starts in another state, it walks on character by character, as it
+// walks every line that was not lexed ahead. The two must agree: the steps
+// here are the walk's, in the walk's order.
 #pragma once
 
 #include <cstddef>
@@ -87,21 +89,15 @@ struct lex_output {
   }
 };
 
-// Where the lexer stands in a line: the next position to look at and the
-// comment and literal state there.
-struct lex_cursor {
-  std::size_t pos = 0;
+// The comment and literal state a line starts in, and ends in.
+struct lex_state {
   int in_comment = 0;
   char quote_char = 0;
-  bool pending_reset = false;
 };
 
-/// Lexes the NUL-terminated line s from cur.pos, appending events to out.
-/// Stops early, with cur at the place to go on from, once out holds
-/// max_events events; returns true when the line is done (cur then holds
-/// the state the next line starts in).
-bool lex_line(const char* s, lex_cursor& cur, lex_output& out,
-              std::size_t max_events);
+/// Lexes the NUL-terminated line s, which starts in state, appending its
+/// events to out; state becomes the state the next line starts in.
+void lex_line(const char* s, lex_state& state, lex_output& out);
 
 /// The end of a name or chain starting at p (a letter or '_' not after a
 /// digit); text receives a member chain's text, first_len the length of its

@@ -326,19 +326,19 @@ void note_includes(const std::string& line, lexed_file& file,
 
 void lex_file(line_reader& reader, lexed_file& file) {
   std::string line;
-  lex_cursor cur;
+  lex_state state;
   for (;;) {
     const long offset = reader.tell();
     if (!reader.read_line(line)) break;
     lexed_line entry{static_cast<std::uint32_t>(offset),
                      static_cast<std::uint32_t>(file.out.events.size()),
                      static_cast<std::uint32_t>(file.out.names.size())};
-    const std::uint32_t entry_state = lexed_line::state_bits(cur.in_comment, cur.quote_char);
-    cur.pos = 0;
-    cur.pending_reset = false;
-    lex_line(line.c_str(), cur, file.out, static_cast<std::size_t>(-1));
+    const std::uint32_t entry_state =
+        lexed_line::state_bits(state.in_comment, state.quote_char);
+    lex_line(line.c_str(), state, file.out);
     note_includes(line, file, entry.first_event, entry.first_name);
-    const std::uint32_t exit_state = lexed_line::state_bits(cur.in_comment, cur.quote_char);
+    const std::uint32_t exit_state =
+        lexed_line::state_bits(state.in_comment, state.quote_char);
     entry.offset_and_states |= (entry_state | exit_state << 3) << lexed_line::kStateShift;
     // The line feed, when the walk reaches it, is its last event: kept as
     // a flag of the line. (Its "::" reset needs no flag: the line feed
