@@ -25,17 +25,8 @@ void toggle_quote(char c, char& quote_char) {
     quote_char = c;
 }
 
-std::size_t lex_number_tail(const char* s, std::size_t p) {
-  while (is_letter(s[p]) || is_digit(s[p])) ++p;
-  return p;
-}
-
-std::size_t lex_name_at(const char* s, std::size_t p, std::string& text,
-                        std::size_t& first_len) {
-  const std::size_t start = p;
-  while (is_name_char(s[p])) ++p;
-  first_len = 0;
-  if (!continues_chain(s, p)) return p;
+std::size_t lex_chain(const char* s, std::size_t start, std::size_t p,
+                      std::string& text, std::size_t& first_len) {
   text.assign(s + start, p - start);
   for (;;) {
     const char c = s[p];

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scanner/chars.h"
+
 namespace vintra {
 
 enum class lex_kind : std::uint8_t {
@@ -99,14 +101,28 @@ struct lex_state {
 /// events to out; state becomes the state the next line starts in.
 void lex_line(const char* s, lex_state& state, lex_output& out);
 
+/// The rest of a member chain whose first name runs from start to p: see
+/// lex_name_at.
+std::size_t lex_chain(const char* s, std::size_t start, std::size_t p,
+                      std::string& text, std::size_t& first_len);
+
 /// The end of a name or chain starting at p (a letter or '_' not after a
 /// digit); text receives a member chain's text, first_len the length of its
 /// first name (0 for a plain name).
-std::size_t lex_name_at(const char* s, std::size_t p, std::string& text,
-                        std::size_t& first_len);
+inline std::size_t lex_name_at(const char* s, std::size_t p, std::string& text,
+                               std::size_t& first_len) {
+  const std::size_t start = p;
+  while (is_name_char(s[p])) ++p;
+  first_len = 0;
+  if (!continues_chain(s, p)) return p;
+  return lex_chain(s, start, p, text, first_len);
+}
 
 /// The end of a number's tail starting at p.
-std::size_t lex_number_tail(const char* s, std::size_t p);
+inline std::size_t lex_number_tail(const char* s, std::size_t p) {
+  while (is_letter(s[p]) || is_digit(s[p])) ++p;
+  return p;
+}
 
 /// Whether the character at p follows a digit: a name starting there is
 /// the tail of a number.

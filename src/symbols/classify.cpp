@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "driver/run.h"
+#include "scanner/chars.h"
 #include "scanner/line_scanner.h"
 
 namespace vintra {
 
 namespace {
-
-inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // Appends a call_ref for the callee to cur_func's calls list unless the list
 // holds its name. A list begun in this body epoch is searched through the
