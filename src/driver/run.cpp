@@ -51,8 +51,8 @@ struct file_spec {
   std::vector<std::string> matches;
 };
 
-// Scans every file of the specifications in order, each opened (and read
-// ahead) by files.
+// Scans every file that each file spec matched, in order, each opened (and
+// read ahead) by files.
 void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
                      file_prefetch& files, int& module_number,
                      int& files_read) {
