@@ -176,35 +176,47 @@ template int note_var<global_tree>(global_tree&, std::string_view, int,
 
 namespace {
 
-// The first eight bytes of a name as a big-endian number, zeros after its
-// end: keys in ascending order are names in ascending unsigned byte order
+// The first eight bytes of a text as a big-endian number, zeros after its
+// end: keys in ascending order are texts in ascending unsigned byte order
 // as far as those bytes go, so most comparisons of a sort need no look at
-// the names themselves.
-std::uint64_t order_key(std::string_view name) {
+// the texts themselves.
+std::uint64_t eight_byte_key(std::string_view text) {
   unsigned char bytes[8] = {};
-  std::memcpy(bytes, name.data(), name.size() < 8 ? name.size() : 8);
+  std::memcpy(bytes, text.data(), text.size() < 8 ? text.size() : 8);
   std::uint64_t key = 0;
   for (unsigned char b : bytes) key = key << 8 | b;
   return key;
 }
 
+// The same for the first sixteen bytes of a name, for the long-lived tables,
+// whose names often share their first eight ("ext4_", "tcp_v4_").
+struct order_key {
+  std::uint64_t high;
+  std::uint64_t low;
+  std::string_view name;
+};
+
+order_key key_of(std::string_view name) {
+  return {eight_byte_key(name),
+          name.size() > 8 ? eight_byte_key(name.substr(8)) : 0, name};
+}
+
 template <typename T>
-void sort_by_name(std::vector<std::pair<std::uint64_t, T>>& keyed,
-                  std::string_view (*name_of)(const T&)) {
-  std::sort(keyed.begin(), keyed.end(), [name_of](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return name_of(a.second) < name_of(b.second);
+void sort_by_name(std::vector<std::pair<order_key, T>>& keyed) {
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    if (a.first.high != b.first.high) return a.first.high < b.first.high;
+    if (a.first.low != b.first.low) return a.first.low < b.first.low;
+    return a.first.name < b.first.name;
   });
 }
 
 }  // namespace
 
 std::vector<const func_rec*> sorted_functions(const func_tree& tree) {
-  std::vector<std::pair<std::uint64_t, const func_rec*>> keyed;
+  std::vector<std::pair<order_key, const func_rec*>> keyed;
   keyed.reserve(tree.size());
-  for (const auto& [name, f] : tree) keyed.emplace_back(order_key(name), &f);
-  sort_by_name<const func_rec*>(
-      keyed, [](const func_rec* const& f) { return std::string_view(f->name); });
+  for (const auto& [name, f] : tree) keyed.emplace_back(key_of(name), &f);
+  sort_by_name(keyed);
   std::vector<const func_rec*> out;
   out.reserve(keyed.size());
   for (const auto& k : keyed) out.push_back(k.second);
@@ -220,14 +232,13 @@ const std::vector<const func_rec*>& functions_by_name(symbol_tables& syms) {
 std::vector<std::pair<std::string_view, const var_rec*>> sorted_globals(
     const global_tree& tree) {
   using entry = std::pair<std::string_view, const var_rec*>;
-  std::vector<std::pair<std::uint64_t, entry>> keyed;
+  std::vector<std::pair<order_key, const var_rec*>> keyed;
   keyed.reserve(tree.size());
-  for (const auto& [name, v] : tree)
-    keyed.emplace_back(order_key(name), entry(name, &v));
-  sort_by_name<entry>(keyed, [](const entry& e) { return e.first; });
+  for (const auto& [name, v] : tree) keyed.emplace_back(key_of(name), &v);
+  sort_by_name(keyed);
   std::vector<entry> out;
   out.reserve(keyed.size());
-  for (const auto& k : keyed) out.push_back(k.second);
+  for (const auto& k : keyed) out.emplace_back(k.first.name, k.second);
   return out;
 }
 
@@ -294,7 +305,7 @@ const std::vector<std::uint32_t>& var_tree::order() const {
   body& b = *b_;
   b.keyed.clear();
   for (std::size_t i = 0; i < b.records.size(); ++i)
-    b.keyed.emplace_back(order_key(b.records[i].name),
+    b.keyed.emplace_back(eight_byte_key(b.records[i].name),
                          static_cast<std::uint32_t>(i));
   std::sort(b.keyed.begin(), b.keyed.end(), [&b](const auto& x, const auto& y) {
     if (x.first != y.first) return x.first < y.first;

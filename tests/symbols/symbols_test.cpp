@@ -217,13 +217,19 @@ TEST(NoteVar, FindAndTakeTypeNeverAdd) {
 TEST(NameOrder, UnsignedBytesPrefixFirst) {
   // Upper case before lower case; a name before its longer forms; member
   // operators before digits, so p->next lies between p and p0; bytes above
-  // 127 after every letter.
-  const std::vector<std::string> expected = {"P",       "Z",   "_x", "p",
-                                             "p->next", "p.x", "p0", "pA",
-                                             "p_",      "pa",  "z",  "z\xe9"};
-  const std::vector<std::string> arrival = {"p0", "z\xe9", "pa",  "p",
-                                            "P",  "p_",    "p.x", "z",
-                                            "pA", "_x",    "Z",   "p->next"};
+  // 127 after every letter; the same for names that share their first
+  // eight or sixteen bytes.
+  const std::vector<std::string> expected = {
+      "P",  "Z",  "_x",
+      "abcdefgh", "abcdefghA", "abcdefghijklmnop", "abcdefghijklmnopq",
+      "abcdefghijklmnopqr", "abcdefghijklmnop\xe9", "abcdefghijklmnoz",
+      "abcdefgh\xe9",
+      "p",  "p->next", "p.x", "p0", "pA", "p_", "pa", "z", "z\xe9"};
+  const std::vector<std::string> arrival = {
+      "p0", "abcdefghijklmnoz", "z\xe9", "abcdefghijklmnopqr", "pa", "p",
+      "abcdefgh\xe9", "P", "p_", "abcdefghijklmnop", "p.x", "z", "abcdefgh",
+      "pA", "abcdefghijklmnop\xe9", "_x", "Z", "abcdefghA", "p->next",
+      "abcdefghijklmnopq"};
 
   decl_state d;
   symbol_tables syms;
