@@ -284,11 +284,54 @@ class listing_sections::helper_pieces {
   std::thread thread_;  // last: started when everything else is ready
 };
 
+namespace {
+
+// The globals in name order, sorted on a thread of its own (when one can
+// be had) while run_sorted works on this one.
+template <typename F>
+std::vector<std::pair<std::string_view, const var_rec*>> sort_globals_beside(
+    const run_state& run, int threads, F run_sorted) {
+  std::vector<std::pair<std::string_view, const var_rec*>> globals;
+  std::exception_ptr failure;
+  std::thread sorter;
+  if (threads >= 2) {
+    try {
+      sorter = std::thread([&] {
+        try {
+          globals = sorted_globals(run.syms.globals_root);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: the globals are sorted below.
+    }
+  }
+  struct joiner {
+    std::thread& t;
+    ~joiner() {
+      if (t.joinable()) t.join();
+    }
+  } join{sorter};
+  run_sorted();
+  if (sorter.joinable()) {
+    sorter.join();
+    if (failure) std::rethrow_exception(failure);
+  } else {
+    globals = sorted_globals(run.syms.globals_root);
+  }
+  return globals;
+}
+
+}  // namespace
+
 listing_sections::listing_sections(run_state& run, int line_width, int threads)
     : run_(run), line_width_(line_width) {
+  // The two name orders are made at the same time: each costs a few
+  // milliseconds, mostly waiting for memory.
+  auto globals = sort_globals_beside(run, threads, [&run] { functions_by_name(run.syms); });
   maker_ = std::make_unique<piece_maker>(piece_maker{
-      run, line_width, sorted_globals(run.syms.globals_root),
-      functions_by_name(run.syms), {}, {}});
+      run, line_width, std::move(globals), functions_by_name(run.syms), {}, {}});
   for (const func_rec* f : maker_->functions)
     if (f->line > 0 || run.opts.list_undefined == 1) maker_->listed.push_back(f);
   maker_->add_section(kGlobals, maker_->globals.size(), kGlobalsPiece);
