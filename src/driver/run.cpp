@@ -73,10 +73,7 @@ void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
       std::fprintf(run.out, "Module %d: %s\n", module_number, found.c_str());
       files_read = 1;
       run.modules.cur_module = run.modules.add(found);
-      if (file.reader != nullptr)
-        scan_file(run, *file.reader, file.lexed);
-      else
-        scan_file(run, file.file.get());
+      scan_source_file(run, file);
       files.give_back(std::move(file));
     }
   }
@@ -133,9 +130,14 @@ int run_report(int argc, const char* const* argv, run_state& run) {
                         {run.opts.xref_quote_includes != 0,
                          run.opts.xref_angle_includes != 0, run.opts.include_paths},
                         threads);
+    // The run points at the files only while they exist, also when the
+    // scan ends with an exception.
+    struct files_in_run {
+      run_state& run;
+      ~files_in_run() { run.files = nullptr; }
+    } in_run{run};
     run.files = &files;
     scan_file_specs(run, specs, files, module_number, files_read);
-    run.files = nullptr;
   }
   std::fputs("\f\n", run.out);
   check_record_file(run);

@@ -329,9 +329,11 @@ listing_sections::listing_sections(run_state& run, int line_width, int threads)
     : run_(run), line_width_(line_width) {
   // The two name orders are made at the same time: each costs a few
   // milliseconds, mostly waiting for memory.
-  auto globals = sort_globals_beside(run, threads, [&run] { functions_by_name(run.syms); });
-  maker_ = std::make_unique<piece_maker>(piece_maker{
-      run, line_width, std::move(globals), functions_by_name(run.syms), {}, {}});
+  const std::vector<const func_rec*>* functions = nullptr;
+  auto globals = sort_globals_beside(
+      run, threads, [&] { functions = &functions_by_name(run.syms); });
+  maker_ = std::make_unique<piece_maker>(
+      piece_maker{run, line_width, std::move(globals), *functions, {}, {}});
   for (const func_rec* f : maker_->functions)
     if (f->line > 0 || run.opts.list_undefined == 1) maker_->listed.push_back(f);
   maker_->add_section(kGlobals, maker_->globals.size(), kGlobalsPiece);

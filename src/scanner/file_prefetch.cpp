@@ -88,6 +88,13 @@ void open_source_file(const std::string& path, bool read_whole_file,
   f.size = cap + f.lexed.out.bytes() + f.lexed.lines.capacity() * sizeof(lexed_line);
 }
 
+void scan_source_file(run_state& run, source_file& f) {
+  if (f.reader != nullptr)
+    scan_file(run, *f.reader, f.lexed);
+  else
+    scan_file(run, f.file.get());
+}
+
 file_prefetch::file_prefetch(std::vector<source_path> paths,
                              header_search headers, int threads)
     : paths_(std::move(paths)), search_(std::move(headers)) {

@@ -46,10 +46,7 @@ void process_include(run_state& run, const char* text) {
   std::fprintf(run.out, "Header: %s\n", include_name.c_str());
   const int includer = run.modules.cur_module;
   run.modules.cur_module = run.modules.add(include_name);
-  if (header.reader != nullptr)
-    scan_file(run, *header.reader, header.lexed);
-  else
-    scan_file(run, header.file.get());
+  scan_source_file(run, header);
   run.modules.cur_module = includer;
   --run.include_depth;
 }

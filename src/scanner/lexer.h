@@ -27,8 +27,10 @@ namespace vintra {
 
 enum class lex_kind : std::uint8_t {
   character,  // c, not blank, outside comments and literals
-  name,       // an identifier (with its member chain) from pos to end
-  number_tail,  // letters and digits after a digit, from pos to end
+  name,       // an identifier (with its member chain) from pos; its
+              // length or chain in its lex_name
+  number_tail,  // letters and digits after a digit, from pos; its length
+                // in its lex_name
   directive,  // a '#' inside a comment or literal: only marks a directive
   backslash,  // a '\\' outside literals: the line is continued
   reset,      // nothing but the flag below, at the end of a line
