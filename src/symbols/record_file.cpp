@@ -107,6 +107,7 @@ void write_function_record(run_state& run) {
   }
   w.put('\n');
   run.syms.body_emptied();
+  f->record_len = w.size <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(w.size) : 0;
   std::fwrite(run.record_block.text.get(), 1, w.size, run.record_file);
   run.record_end += static_cast<long>(w.size);
 }
@@ -157,14 +158,22 @@ bool read_record_number(std::FILE* f, long& out) {
   return true;
 }
 
-record_reader::record_reader(std::FILE* file, long pos)
-    : fd_(::fileno(file)), pos_(pos) {
+record_reader::record_reader(std::FILE* file, long pos, std::uint32_t len)
+    : fd_(::fileno(file)), pos_(pos), left_(len), bounded_(len != 0) {
   std::fflush(file);  // what the stream still holds must be in the file
 }
 
 bool record_reader::fill() {
+  // A block of known length is read in one piece, and no further: its
+  // readers stop at its last line end.
+  std::size_t want = sizeof buf_;
+  if (bounded_) {
+    if (left_ < want) want = left_;
+    if (want == 0) return false;
+    left_ -= static_cast<std::uint32_t>(want);
+  }
   ssize_t n;
-  do n = ::pread(fd_, buf_, sizeof buf_, pos_);
+  do n = ::pread(fd_, buf_, want, pos_);
   while (n < 0 && errno == EINTR);
   if (n < 0) n = 0;  // a read error ends the file here
   pos_ += n;

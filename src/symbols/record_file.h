@@ -10,6 +10,7 @@
 //   end of block:  "\n"
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -40,7 +41,9 @@ bool read_record_number(std::FILE* f, long& out);
 /// in several threads may share one file.
 class record_reader {
  public:
-  record_reader(std::FILE* file, long pos);
+  /// len: the length of the block at pos, read at once; 0 reads on to the
+  /// end of the file, a buffer at a time.
+  record_reader(std::FILE* file, long pos, std::uint32_t len = 0);
   int get() {
     return p_ != end_ || fill() ? static_cast<unsigned char>(*p_++) : EOF;
   }
@@ -53,6 +56,8 @@ class record_reader {
   bool fill();
   int fd_;
   long pos_;  // of the byte after the buffer's text
+  std::uint32_t left_;  // of a block of known length, still unread
+  bool bounded_;
   char buf_[4096];
   const char* p_ = buf_;
   const char* end_ = buf_;

@@ -154,6 +154,8 @@ struct call_ref {
 struct func_rec {
   std::string name;
   int type = 1;
+  // The length of the block at record_pos, when it fits; 0 when unknown.
+  std::uint32_t record_len = 0;
   std::vector<call_ref> calls;
   // The names in calls, for a long list: see add_call.
   std::unordered_set<std::string, string_hash, std::equal_to<>> call_names;

@@ -49,6 +49,7 @@ TEST(RecordFile, WorkedBlock) {
 
   const func_rec& add = function(s, "add");
   EXPECT_EQ(add.record_pos, 0);
+  EXPECT_EQ(add.record_len, 70u);
   EXPECT_EQ(add.line, 10);
   // The per-body lists are emptied as they are written.
   EXPECT_TRUE(add.calls.empty());
@@ -87,6 +88,7 @@ TEST(RecordFile, FunctionDefinedTwiceKeepsTheLaterBlock) {
   EXPECT_EQ(s.record_bytes(), " a 1\n\t\t\n b 2 a 2\n\t\t\n");
   const func_rec& f = function(s, "f");
   EXPECT_EQ(f.record_pos, 8);
+  EXPECT_EQ(f.record_len, 12u);
   EXPECT_EQ(f.line, 2);
   EXPECT_EQ(f.module, 2);
 }
@@ -121,6 +123,40 @@ TEST(RecordFile, BodyDefinedAgainAfterOneThatNeverClosed) {
   const func_rec& f = function(s, "f");
   EXPECT_EQ(f.record_pos, 8);
   EXPECT_TRUE(f.locals.empty());
+}
+
+// A reader given a block's length reads that block and nothing after it,
+// also when the block is longer than the reader's buffer; without a length
+// it reads on to the end of the file.
+TEST(RecordFile, ReaderStopsAtTheEndOfABlockOfKnownLength) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::string first;
+  for (int i = 0; first.size() < 10000; ++i) first += " n" + std::to_string(i) + " 1";
+  first += "\n";
+  const std::string second = " after 2\n";
+  std::fputs(first.c_str(), file);
+  std::fputs(second.c_str(), file);
+  const auto read_all = [](record_reader& in) {
+    std::string text;
+    for (int c = in.get(); c != EOF; c = in.get()) text.push_back(static_cast<char>(c));
+    return text;
+  };
+  record_reader block(file, 0, static_cast<std::uint32_t>(first.size()));
+  EXPECT_EQ(read_all(block), first);
+  record_reader next(file, static_cast<long>(first.size()),
+                     static_cast<std::uint32_t>(second.size()));
+  std::string name;
+  long number = 0;
+  ASSERT_TRUE(next.name(name));
+  ASSERT_TRUE(next.number(number));
+  EXPECT_EQ(name, "after");
+  EXPECT_EQ(number, 2);
+  EXPECT_EQ(next.get(), '\n');
+  EXPECT_EQ(next.get(), EOF);
+  record_reader rest(file, 5);
+  EXPECT_EQ(read_all(rest), first.substr(5) + second);
+  std::fclose(file);
 }
 
 }  // namespace
