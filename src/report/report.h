@@ -14,6 +14,7 @@
 namespace vintra {
 
 struct run_state;
+class text_builder;
 
 void print_page_header(std::FILE* out, const std::string& print_date,
                        int line_width);
@@ -31,6 +32,9 @@ void print_users(std::FILE* out, const run_state& run,
 void append_users(std::string& text, const run_state& run,
                   const std::vector<line_ref>& lines, int line_width,
                   int start_column);
+void append_users(text_builder& text, const run_state& run,
+                  const std::vector<line_ref>& lines, int line_width,
+                  int start_column);
 
 void print_globals_section(run_state& run, int line_width);
 void print_function_summary(run_state& run, int line_width);
@@ -45,6 +49,11 @@ void append_global_entry(std::string& text, const run_state& run,
                          std::string_view name, const var_rec& v,
                          int line_width);
 void append_summary_entry(std::string& text, const run_state& run,
+                          const func_rec& f);
+void append_global_entry(text_builder& text, const run_state& run,
+                         std::string_view name, const var_rec& v,
+                         int line_width);
+void append_summary_entry(text_builder& text, const run_state& run,
                           const func_rec& f);
 /// What comes before the entries of those sections, and after them.
 void begin_globals_section(const run_state& run, int line_width);

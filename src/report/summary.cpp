@@ -15,7 +15,7 @@ constexpr int kNoModule = 1000;
 }  // namespace
 
 // The users list of print_users, added to text.
-void append_users(std::string& text, const run_state& run,
+void append_users(text_builder& text, const run_state& run,
                   const std::vector<line_ref>& lines, int line_width,
                   int start_column) {
   int users_module = kNoModule;
@@ -23,18 +23,26 @@ void append_users(std::string& text, const run_state& run,
   for (const line_ref& r : lines) {  // oldest first
     if (r.module != users_module) {
       users_module = r.module;
-      text.append("\n        {");
-      append_left(text, run.modules.name(r.module), 12);
-      text.append("}  ");
+      text.put("\n        {");
+      text.left(run.modules.name(r.module), 12);
+      text.put("}  ");
       users_column = 25;
     }
     users_column += 6;
     if (users_column > line_width) {
-      text.append("\n                        ");
+      text.put("\n                        ");
       users_column = 31;
     }
-    append_number_left(text, r.line, 6);
+    text.number_left(r.line, 6);
   }
+}
+
+void append_users(std::string& text, const run_state& run,
+                  const std::vector<line_ref>& lines, int line_width,
+                  int start_column) {
+  text_builder out(text);
+  append_users(out, run, lines, line_width, start_column);
+  out.flush();
 }
 
 namespace {
@@ -53,36 +61,51 @@ void print_users(std::FILE* out, const run_state& run,
   flush_text(out, text);
 }
 
-void append_global_entry(std::string& text, const run_state& run,
+void append_global_entry(text_builder& text, const run_state& run,
                          std::string_view name, const var_rec& v,
                          int line_width) {
   const std::string& type = run.types.type_names[static_cast<std::size_t>(v.type)];
-  text.append("     ");
-  text.append(name);
-  text.append(" [");
-  text.append(type);
-  text.append("]     ");
+  text.put("     ");
+  text.put(name);
+  text.put(" [");
+  text.put(type);
+  text.put("]     ");
   append_users(text, run, v.lines, line_width,
                static_cast<int>(name.size() + type.size() + 13));
-  text.push_back('\n');
+  text.put('\n');
+}
+
+void append_global_entry(std::string& text, const run_state& run,
+                         std::string_view name, const var_rec& v,
+                         int line_width) {
+  text_builder out(text);
+  append_global_entry(out, run, name, v, line_width);
+  out.flush();
+}
+
+void append_summary_entry(text_builder& text, const run_state& run,
+                          const func_rec& f) {
+  // "{%-12s}   :    %-5d   :   %s()  [%s]\n", or [NONE] for the line.
+  text.put('{');
+  text.left(run.modules.name(f.module), 12);
+  if (f.line >= 1) {
+    text.put("}   :    ");
+    text.number_left(f.line, 5);
+  } else {
+    text.put("}   :   [NONE]");
+  }
+  text.put("   :   ");
+  text.put(f.name);
+  text.put("()  [");
+  text.put(run.types.type_names[static_cast<std::size_t>(f.type)]);
+  text.put("]\n");
 }
 
 void append_summary_entry(std::string& text, const run_state& run,
                           const func_rec& f) {
-  // "{%-12s}   :    %-5d   :   %s()  [%s]\n", or [NONE] for the line.
-  text.push_back('{');
-  append_left(text, run.modules.name(f.module), 12);
-  if (f.line >= 1) {
-    text.append("}   :    ");
-    append_number_left(text, f.line, 5);
-  } else {
-    text.append("}   :   [NONE]");
-  }
-  text.append("   :   ");
-  text.append(f.name);
-  text.append("()  [");
-  text.append(run.types.type_names[static_cast<std::size_t>(f.type)]);
-  text.append("]\n");
+  text_builder out(text);
+  append_summary_entry(out, run, f);
+  out.flush();
 }
 
 void begin_globals_section(const run_state& run, int line_width) {

@@ -20,18 +20,17 @@ namespace {
 
 // Reads a variable entry (name, type, line numbers up to its "\n") and
 // adds it to text with its line numbers wrapped at the line width.
-// name is a scratch buffer that the caller keeps between entries.
 void append_variable_entry(record_reader& in, const run_state& run,
-                           int line_width, std::string& name,
-                           std::string& text) {
+                           int line_width, text_builder& text) {
+  std::string_view name;
   long type = 0;
   in.name(name);
   in.number(type);
-  text.append("     ");
-  text.append(name);
-  text.append(" [");
-  text.append(run.types.type_names[static_cast<std::size_t>(type)]);
-  text.append("]\n          ");
+  text.put("     ");
+  text.put(name);
+  text.put(" [");
+  text.put(run.types.type_names[static_cast<std::size_t>(type)]);
+  text.put("]\n          ");
   int column = 10;
   for (;;) {
     const int c = in.get();
@@ -40,30 +39,30 @@ void append_variable_entry(record_reader& in, const run_state& run,
     if (!in.number(line)) break;
     column += 6;
     if (column > line_width) {
-      text.append("\n          ");
+      text.put("\n          ");
       column = 16;
     }
-    append_number_left(text, line, 6);
+    text.number_left(line, 6);
   }
-  text.push_back('\n');
+  text.put('\n');
 }
 
 // The rule of print_rule, into a text.
-void append_rule(std::string& text, int line_width, char c) {
-  if (line_width > 1) text.append(static_cast<std::size_t>(line_width - 1), c);
-  text.push_back('\n');
+void append_rule(text_builder& text, int line_width, char c) {
+  if (line_width > 1) text.repeat(c, static_cast<std::size_t>(line_width - 1));
+  text.put('\n');
 }
 
 // The calls, parameters, locals and globals of one function, added to text.
 void append_block(const run_state& run, const func_rec& f, int line_width,
-                  std::string& text) {
+                  text_builder& text) {
   const std::string& module = run.modules.name(f.module);
-  std::string name;
+  std::string_view name;
   long number = 0;
 
-  text.push_back('\n');
+  text.put('\n');
   append_rule(text, line_width, '-');
-  text.append("   CALLS:");
+  text.put("   CALLS:");
   record_reader in(run.record_file, f.record_pos, f.record_len);
   int column = 1000;
   int entries = 0;
@@ -72,73 +71,73 @@ void append_block(const run_state& run, const func_rec& f, int line_width,
     if (c == '\n' || c == EOF) break;
     ++entries;
     if (column >= line_width) {
-      text.push_back('\n');
+      text.put('\n');
       column = 20;
     }
     in.name(name);
     in.number(number);
-    text.append("   {");
-    append_left(text, module, 12);
-    text.push_back('}');
+    text.put("   {");
+    text.left(module, 12);
+    text.put('}');
     if (name.size() <= 20) {
-      text.append(20 - name.size(), ' ');
-      text.append(name);
+      text.repeat(' ', 20 - name.size());
+      text.put(name);
     } else {
-      text.append(name, 0, 17);
-      text.append("...");
+      text.put(name.substr(0, 17));
+      text.put("...");
     }
-    text.append("()");
+    text.put("()");
     column += 40;
   }
-  if (entries == 0) text.append("  [NONE]");
-  text.push_back('\n');
+  if (entries == 0) text.put("  [NONE]");
+  text.put('\n');
 
   append_rule(text, line_width, '-');
-  text.append("   INPUT PARAMETERS:\n");
+  text.put("   INPUT PARAMETERS:\n");
   for (;;) {
     const int c = in.get();
     if (c == '\t') {
-      text.append("     [NONE]\n");
+      text.put("     [NONE]\n");
       break;
     }
     if (c == '\n' || c == EOF) break;
     in.name(name);
     in.number(number);
-    text.append("     ");
-    text.append(name);
-    text.append(" [");
-    text.append(run.types.type_names[static_cast<std::size_t>(number)]);
-    text.append("]\n");
+    text.put("     ");
+    text.put(name);
+    text.put(" [");
+    text.put(run.types.type_names[static_cast<std::size_t>(number)]);
+    text.put("]\n");
   }
 
   append_rule(text, line_width, '-');
-  text.append("   LOCAL VARIABLES:\n");
+  text.put("   LOCAL VARIABLES:\n");
   for (;;) {
     const int c = in.get();
     if (c == '\n' || c == EOF) break;
     if (c == '\t') {
-      text.append("     [NONE]\n");
+      text.put("     [NONE]\n");
       continue;
     }
     if (c == '\v') {
       append_rule(text, line_width, '-');
-      text.append("   GLOBAL VARIABLES:\n");
+      text.put("   GLOBAL VARIABLES:\n");
     }
-    append_variable_entry(in, run, line_width, name, text);
+    append_variable_entry(in, run, line_width, text);
   }
 }
 
 // The text of -f after each entry: examined in pairs, the second character
 // of each pair says what to add.
-void append_format_string(std::string& text, const std::string& format) {
+void append_format_string(text_builder& text, const std::string& format) {
   const char* s = format.c_str();
   std::size_t i = 0;
   while (s[i] != '\0' && i < 80) {
     ++i;
     if (s[i] == 'n')
-      text.append(" \n");
+      text.put(" \n");
     else if (s[i] == 'f')
-      text.append("\f\n");
+      text.put("\f\n");
     if (s[i] == '\0') break;
     ++i;
   }
@@ -146,27 +145,27 @@ void append_format_string(std::string& text, const std::string& format) {
 
 // One function's whole entry.
 void append_entry(const run_state& run, const func_rec& f, int line_width,
-                  std::string& text) {
+                  text_builder& text) {
   // "%s()  [%s] : {%s} : %d\n"
-  text.append(f.name);
-  text.append("()  [");
-  text.append(run.types.type_names[static_cast<std::size_t>(f.type)]);
-  text.append("] : {");
-  text.append(run.modules.name(f.module));
-  text.append("} : ");
+  text.put(f.name);
+  text.put("()  [");
+  text.put(run.types.type_names[static_cast<std::size_t>(f.type)]);
+  text.put("] : {");
+  text.put(run.modules.name(f.module));
+  text.put("} : ");
   char digits[24];
   char* end = digits + sizeof digits;
   const char* p = format_decimal(f.line, end);
-  text.append(p, static_cast<std::size_t>(end - p));
-  text.push_back('\n');
+  text.put(std::string_view(p, static_cast<std::size_t>(end - p)));
+  text.put('\n');
   append_rule(text, line_width, '=');
-  text.append("   USERS:");
+  text.put("   USERS:");
   if (f.users.empty())
-    text.append("  [NONE]");
+    text.put("  [NONE]");
   else
     append_users(text, run, f.users, line_width, 0);
   if (f.record_pos == -1)
-    text.push_back('\n');
+    text.put('\n');
   else
     append_block(run, f, line_width, text);
   append_format_string(text, run.opts.format_string);
@@ -208,20 +207,22 @@ struct listing_sections::piece_maker {
   }
   void make(std::size_t k, std::string& text) const {
     const piece& p = pieces[k];
+    text_builder out(text);
     for (std::size_t i = p.first; i < p.end; ++i) {
       switch (p.section) {
         case kGlobals:
-          append_global_entry(text, run, globals[i].first, *globals[i].second,
+          append_global_entry(out, run, globals[i].first, *globals[i].second,
                               line_width);
           break;
         case kSummary:
-          append_summary_entry(text, run, *functions[i]);
+          append_summary_entry(out, run, *functions[i]);
           break;
         default:
-          append_entry(run, *listed[i], line_width, text);
+          append_entry(run, *listed[i], line_width, out);
           break;
       }
     }
+    out.flush();
   }
 };
 

@@ -1,5 +1,6 @@
 #include "symbols/record_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -158,68 +159,31 @@ bool read_record_number(std::FILE* f, long& out) {
   return true;
 }
 
-record_reader::record_reader(std::FILE* file, long pos, std::uint32_t len)
-    : fd_(::fileno(file)), pos_(pos), left_(len), bounded_(len != 0) {
+record_reader::record_reader(std::FILE* file, long pos, std::uint32_t len) {
   std::fflush(file);  // what the stream still holds must be in the file
-}
-
-bool record_reader::fill() {
-  // A block of known length is read in one piece, and no further: its
-  // readers stop at its last line end.
-  std::size_t want = sizeof buf_;
-  if (bounded_) {
-    if (left_ < want) want = left_;
-    if (want == 0) return false;
-    left_ -= static_cast<std::uint32_t>(want);
+  const int fd = ::fileno(file);
+  std::size_t want = len;
+  if (len == 0) {
+    struct stat st;
+    want = ::fstat(fd, &st) == 0 && st.st_size > pos
+               ? static_cast<std::size_t>(st.st_size - pos)
+               : 0;
   }
-  ssize_t n;
-  do n = ::pread(fd_, buf_, want, pos_);
-  while (n < 0 && errno == EINTR);
-  if (n < 0) n = 0;  // a read error ends the file here
-  pos_ += n;
-  p_ = buf_;
-  end_ = buf_ + n;
-  return n > 0;
-}
-
-bool record_reader::name(std::string& out) {
-  out.clear();
-  int c;
-  do c = get();
-  while (c != EOF && is_space(c));
-  if (c == EOF) return false;
-  unget();
-  // The name runs to the next white space, which stays unread.
-  for (;;) {
-    const char* start = p_;
-    while (p_ != end_ && !is_space(static_cast<unsigned char>(*p_))) ++p_;
-    out.append(start, static_cast<std::size_t>(p_ - start));
-    if (p_ != end_ || !fill()) break;
+  char* text = small_;
+  if (want > sizeof small_) {
+    large_ = std::make_unique_for_overwrite<char[]>(want);
+    text = large_.get();
   }
-  return !out.empty();
-}
-
-bool record_reader::number(long& out) {
-  int c;
-  do c = get();
-  while (c != EOF && is_space(c));
-  bool negative = false;
-  if (c == '-' || c == '+') {
-    negative = c == '-';
-    c = get();
+  // A read error, or a file shorter than the block, ends the block early.
+  std::size_t got = 0;
+  while (got < want) {
+    const ssize_t n = ::pread(fd, text + got, want - got, pos + static_cast<long>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
   }
-  if (c == EOF || !is_digit(c)) {
-    if (c != EOF) unget();
-    return false;
-  }
-  long n = 0;
-  while (c != EOF && is_digit(c)) {
-    n = n * 10 + (c - '0');
-    c = get();
-  }
-  if (c != EOF) unget();
-  out = negative ? -n : n;
-  return true;
+  p_ = text;
+  end_ = text + got;
 }
 
 }  // namespace vintra

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace vintra {
 
@@ -35,32 +36,61 @@ bool read_record_name(std::FILE* f, std::string& out);
 /// Reads one optionally signed decimal number; false when none follows.
 bool read_record_number(std::FILE* f, long& out);
 
-/// Reads the record file forward from a position through a buffer of its
-/// own, as getc and ungetc would, with the two readers above as members.
-/// It reads with pread and leaves the stream's position alone, so readers
-/// in several threads may share one file.
+/// One block of the record file, read whole at once, then read forward as
+/// getc and ungetc would read it, with the two readers above as members
+/// (a name is given as a view of the block's text). The end of the block is
+/// the end of the file for them. It reads with pread and leaves the
+/// stream's position alone, so readers in several threads may share one
+/// file.
 class record_reader {
  public:
-  /// len: the length of the block at pos, read at once; 0 reads on to the
-  /// end of the file, a buffer at a time.
+  /// len: the length of the block at pos; 0 reads on to the end of the
+  /// file.
   record_reader(std::FILE* file, long pos, std::uint32_t len = 0);
-  int get() {
-    return p_ != end_ || fill() ? static_cast<unsigned char>(*p_++) : EOF;
-  }
+  record_reader(const record_reader&) = delete;
+  record_reader& operator=(const record_reader&) = delete;
+  int get() { return p_ != end_ ? static_cast<unsigned char>(*p_++) : EOF; }
   /// Gives back the character that the last get() returned (not EOF).
   void unget() { --p_; }
-  bool name(std::string& out);
-  bool number(long& out);
+  bool name(std::string_view& out) {
+    int c;
+    do c = get();
+    while (c != EOF && is_record_space(c));
+    if (c == EOF) {
+      out = {};
+      return false;
+    }
+    const char* start = p_ - 1;
+    while (p_ != end_ && !is_record_space(static_cast<unsigned char>(*p_))) ++p_;
+    out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+    return true;
+  }
+  bool number(long& out) {
+    int c;
+    do c = get();
+    while (c != EOF && is_record_space(c));
+    bool negative = false;
+    if (c == '-' || c == '+') {
+      negative = c == '-';
+      c = get();
+    }
+    if (c == EOF || c < '0' || c > '9') {
+      if (c != EOF) unget();
+      return false;
+    }
+    long n = c - '0';
+    while (p_ != end_ && *p_ >= '0' && *p_ <= '9') n = n * 10 + (*p_++ - '0');
+    out = negative ? -n : n;
+    return true;
+  }
 
  private:
-  bool fill();
-  int fd_;
-  long pos_;  // of the byte after the buffer's text
-  std::uint32_t left_;  // of a block of known length, still unread
-  bool bounded_;
-  char buf_[4096];
-  const char* p_ = buf_;
-  const char* end_ = buf_;
+  // The white space of the "C" locale; the record file is always read in it.
+  static bool is_record_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+  char small_[4096];
+  std::unique_ptr<char[]> large_;
+  const char* p_ = small_;
+  const char* end_ = small_;
 };
 
 }  // namespace vintra

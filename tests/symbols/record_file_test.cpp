@@ -146,7 +146,7 @@ TEST(RecordFile, ReaderStopsAtTheEndOfABlockOfKnownLength) {
   EXPECT_EQ(read_all(block), first);
   record_reader next(file, static_cast<long>(first.size()),
                      static_cast<std::uint32_t>(second.size()));
-  std::string name;
+  std::string_view name;
   long number = 0;
   ASSERT_TRUE(next.name(name));
   ASSERT_TRUE(next.number(number));
