@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,10 @@ void print_users(std::FILE* out, const run_state& run,
 
 /// The same users list, added to a text.
 void append_users(std::string& text, const run_state& run,
-                  const std::vector<line_ref>& lines, int line_width,
+                  std::span<const line_ref> lines, int line_width,
                   int start_column);
 void append_users(text_builder& text, const run_state& run,
-                  const std::vector<line_ref>& lines, int line_width,
+                  std::span<const line_ref> lines, int line_width,
                   int start_column);
 
 void print_globals_section(run_state& run, int line_width);

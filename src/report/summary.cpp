@@ -16,7 +16,7 @@ constexpr int kNoModule = 1000;
 
 // The users list of print_users, added to text.
 void append_users(text_builder& text, const run_state& run,
-                  const std::vector<line_ref>& lines, int line_width,
+                  std::span<const line_ref> lines, int line_width,
                   int start_column) {
   int users_module = kNoModule;
   int users_column = start_column;
@@ -38,7 +38,7 @@ void append_users(text_builder& text, const run_state& run,
 }
 
 void append_users(std::string& text, const run_state& run,
-                  const std::vector<line_ref>& lines, int line_width,
+                  std::span<const line_ref> lines, int line_width,
                   int start_column) {
   text_builder out(text);
   append_users(out, run, lines, line_width, start_column);

@@ -1,10 +1,54 @@
 #include "symbols/symbols.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace vintra {
+
+list_memory::~list_memory() {
+  for (void* p : large_) ::operator delete(p);
+}
+
+void* list_memory::do_allocate(std::size_t bytes, std::size_t alignment) {
+  if (alignment > 8 || bytes > (std::size_t{8} << (kClasses - 1))) {
+    large_.reserve(large_.size() + 1);  // so that the insertion cannot fail
+    void* p = ::operator new(bytes);
+    large_.insert(p);
+    return p;
+  }
+  const int c = bytes <= 8 ? 0 : std::bit_width(bytes - 1) - 3;
+  if (free_block* b = free_[c]) {
+    free_[c] = b->next;
+    return b;
+  }
+  const std::size_t size = std::size_t{8} << c;
+  if (room_ < size) {
+    slabs_.reserve(slabs_.size() + 1);
+    slabs_.push_back(std::make_unique_for_overwrite<char[]>(kSlab));
+    next_ = slabs_.back().get();
+    room_ = kSlab;
+  }
+  void* p = next_;
+  next_ += size;
+  room_ -= size;
+  return p;
+}
+
+void list_memory::do_deallocate(void* p, std::size_t bytes, std::size_t alignment) {
+  if (ending_) return;  // the slabs and large blocks go all at once
+  if (alignment > 8 || bytes > (std::size_t{8} << (kClasses - 1))) {
+    large_.erase(p);
+    ::operator delete(p);
+    return;
+  }
+  const int c = bytes <= 8 ? 0 : std::bit_width(bytes - 1) - 3;
+  auto* b = static_cast<free_block*>(p);
+  b->next = free_[c];
+  free_[c] = b;
+}
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <memory_resource>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,9 +30,46 @@ struct line_ref {
   int module;
 };
 
+// The memory of the long-lived tables' line lists: blocks of 8 to 4096
+// bytes cut from large slabs and kept, once given back, for the next list
+// that asks for that size; larger ones come from the heap. The lists are
+// the most numerous blocks of a run, and at its end they are not given
+// back one by one: end_of_run() makes giving back a no-op, and the slabs go
+// at once when this is destroyed.
+class list_memory final : public std::pmr::memory_resource {
+ public:
+  list_memory() = default;
+  ~list_memory() override;
+  list_memory(const list_memory&) = delete;
+  list_memory& operator=(const list_memory&) = delete;
+  void end_of_run() { ending_ = true; }
+
+ private:
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+  void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override;
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+    return this == &other;
+  }
+  static constexpr int kClasses = 10;  // 8, 16, ... 4096 bytes
+  static constexpr std::size_t kSlab = 64 * 1024;
+  struct free_block {
+    free_block* next;
+  };
+  free_block* free_[kClasses] = {};
+  std::vector<std::unique_ptr<char[]>> slabs_;
+  char* next_ = nullptr;
+  std::size_t room_ = 0;
+  std::unordered_set<void*> large_;  // blocks of more than 4096 bytes
+  bool ending_ = false;
+};
+
+// A list of line references; in the tables, its memory is the tables'
+// list_memory.
+using line_list = std::pmr::vector<line_ref>;
+
 struct var_rec {
   int type = 0;
-  std::vector<line_ref> lines;  // oldest first; never empty
+  line_list lines;  // oldest first; never empty
 };
 
 // Copies of names, kept in blocks that never move, so that a string_view of
@@ -152,6 +190,10 @@ struct call_ref {
 };
 
 struct func_rec {
+  func_rec() = default;
+  /// A record whose users list takes its memory from lists.
+  explicit func_rec(std::pmr::memory_resource* lists) : users(lists) {}
+
   std::string name;
   int type = 1;
   // The length of the block at record_pos, when it fits; 0 when unknown.
@@ -159,13 +201,21 @@ struct func_rec {
   std::vector<call_ref> calls;
   // The names in calls, for a long list: see add_call.
   std::unordered_set<std::string, string_hash, std::equal_to<>> call_names;
-  std::vector<line_ref> users;  // oldest first
+  line_list users;  // oldest first
   int module = 0;
   int line = 0;
   long record_pos = -1;
   var_tree locals;
   var_tree globals_used;
 };
+
+// New records whose line lists take their memory from lists.
+inline var_rec new_record(std::pmr::memory_resource* lists, var_rec*) {
+  return var_rec{0, line_list(lists)};
+}
+inline func_rec new_record(std::pmr::memory_resource* lists, func_rec*) {
+  return func_rec(lists);
+}
 
 // The table of the functions or of the globals: records that never move,
 // in the order they were made, each with its name (kept in the table's
@@ -188,9 +238,13 @@ class record_table {
   /// Whether find() has been used, so that the index is kept.
   bool indexed() const { return indexed_; }
 
+  record_table() = default;
+  /// A table whose records' line lists take their memory from lists.
+  explicit record_table(std::pmr::memory_resource* lists) : lists_(lists) {}
+
   /// The record of a name the table lacks, made with default values.
   T& add(std::string_view name) {
-    entries_.push_back({names_.copy(name), T{}});
+    entries_.push_back({names_.copy(name), new_record(lists_, static_cast<T*>(nullptr))});
     entry& e = entries_.back();
     if (indexed_) index_.emplace(e.name, &e.rec);
     return e.rec;
@@ -228,6 +282,7 @@ class record_table {
     indexed_ = true;
   }
   std::deque<entry> entries_;
+  std::pmr::memory_resource* lists_ = std::pmr::new_delete_resource();
   name_arena names_;  // never reset: the names live as long as the table
   std::unordered_map<std::string_view, T*, string_hash, std::equal_to<>> index_;
   bool indexed_ = false;
@@ -259,8 +314,14 @@ struct name_cache {
 };
 
 struct symbol_tables {
-  func_tree functions_root;
-  global_tree globals_root;
+  symbol_tables() = default;
+  ~symbol_tables() { lists.end_of_run(); }
+  symbol_tables(const symbol_tables&) = delete;
+  symbol_tables& operator=(const symbol_tables&) = delete;
+
+  list_memory lists;  // first: it outlives the tables
+  func_tree functions_root{&lists};
+  global_tree globals_root{&lists};
   var_tree params_root;
   func_rec* cur_func = nullptr;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -79,7 +80,7 @@ struct scan_run {
 };
 
 // Line references as "3,5" with "@m" after a line of a module other than 1.
-inline std::string dump_lines(const std::vector<line_ref>& lines) {
+inline std::string dump_lines(std::span<const line_ref> lines) {
   std::string s;
   for (const line_ref& r : lines) {
     if (!s.empty()) s += ',';

@@ -185,7 +185,7 @@ TEST(NoteVar, LineReferencesByLineAndModule) {
     var_tree tree;
     for (const note_at& n : c.notes)
       note_var(tree, "v", n.line, note, {d, n.module});
-    const std::vector<line_ref>& lines = tree.at("v").lines;
+    const line_list& lines = tree.at("v").lines;
     ASSERT_EQ(lines.size(), c.expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(lines[i].line, c.expected[i].line) << i;
@@ -249,6 +249,36 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
   EXPECT_EQ(functions, expected);
   EXPECT_EQ(globals, expected);
   EXPECT_EQ(local_names, expected);
+}
+
+// Lists that grow side by side in one list_memory, some past the largest
+// pooled size, some emptied and made again (their blocks reused), each keep
+// their own references; at the end of the run the lists are dropped
+// without giving their blocks back one by one, and nothing is leaked (the
+// sanitizer and valgrind runs check that).
+TEST(ListMemory, ListsKeepTheirOwnReferences) {
+  list_memory memory;
+  std::vector<line_list> lists;
+  for (int i = 0; i < 300; ++i) lists.emplace_back(&memory);
+  const auto length = [](int i) { return 1 + (i * 37) % 700; };  // up to 5.6 KB
+  for (int round = 0; round < 2; ++round) {
+    for (int n = 0; n < 700; ++n)
+      for (int i = 0; i < 300; ++i)
+        if (n < length(i)) lists[static_cast<std::size_t>(i)].push_back({n, i});
+    for (int i = 0; i < 300; ++i) {
+      const line_list& l = lists[static_cast<std::size_t>(i)];
+      ASSERT_EQ(static_cast<int>(l.size()), length(i));
+      for (int n = 0; n < length(i); ++n) {
+        ASSERT_EQ(l[static_cast<std::size_t>(n)].line, n);
+        ASSERT_EQ(l[static_cast<std::size_t>(n)].module, i);
+      }
+    }
+    if (round == 0)
+      for (int i = 0; i < 300; i += 2) line_list(&memory).swap(lists[static_cast<std::size_t>(i)]);
+    for (int i = 1; i < 300; i += 2) lists[static_cast<std::size_t>(i)].clear();
+  }
+  memory.end_of_run();
+  lists.clear();
 }
 
 }  // namespace
