@@ -81,7 +81,7 @@ void learn_words(run_state& run, const key_reader& read_key,
       "To skip the word, press any other key.\n\n",
       run.out);
   for (const func_rec* f : functions_by_name(run.syms))
-    offer_word(run, f->name, file, read_key);
+    offer_word(run, std::string(f->name), file, read_key);
   for (const auto& [name, v] : sorted_globals(run.syms.globals_root))
     offer_word(run, std::string(name), file, read_key);
   const int rc = std::fclose(file.f);

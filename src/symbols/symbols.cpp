@@ -57,7 +57,6 @@ namespace {
 func_rec* new_func(symbol_tables& syms, std::string_view name,
                    const record_context& ctx) {
   func_rec& f = syms.functions_root.add(name);
-  f.name.assign(name);
   f.type = ctx.decl.decl_type != 0 ? ctx.decl.decl_type : kTypeInt;
   f.module = ctx.cur_module;
   return &f;

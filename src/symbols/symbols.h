@@ -194,7 +194,7 @@ struct func_rec {
   /// A record whose users list takes its memory from lists.
   explicit func_rec(std::pmr::memory_resource* lists) : users(lists) {}
 
-  std::string name;
+  std::string_view name;  // the function table's own copy of the name
   int type = 1;
   // The length of the block at record_pos, when it fits; 0 when unknown.
   std::uint32_t record_len = 0;
@@ -246,6 +246,7 @@ class record_table {
   T& add(std::string_view name) {
     entries_.push_back({names_.copy(name), new_record(lists_, static_cast<T*>(nullptr))});
     entry& e = entries_.back();
+    if constexpr (requires { e.rec.name; }) e.rec.name = e.name;
     if (indexed_) index_.emplace(e.name, &e.rec);
     return e.rec;
   }

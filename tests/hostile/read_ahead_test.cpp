@@ -25,7 +25,7 @@ std::string scan(const std::string& text) {
     result += " ";
   }
   for (const func_rec* f : sorted_functions(run.syms.functions_root)) {
-    result += f->name + ":" + std::to_string(f->line) + "/";
+    result += std::string(f->name) + ":" + std::to_string(f->line) + "/";
     for (const line_ref& r : f->users) result += std::to_string(r.line) + ";";
     result += " ";
   }

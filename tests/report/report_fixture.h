@@ -44,7 +44,6 @@ class report_test : public ::testing::Test {
   func_rec& add_func(const std::string& name, int module, int line,
                      int type = 1) {
     func_rec& f = run.syms.functions_root[name];
-    f.name = name;
     f.module = module;
     f.line = line;
     f.type = type;

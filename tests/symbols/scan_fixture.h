@@ -96,7 +96,7 @@ inline std::string dump_functions(const run_state& run) {
   std::string s;
   for (const func_rec* f : sorted_functions(run.syms.functions_root)) {
     if (!s.empty()) s += ' ';
-    s += f->name + "{t" + std::to_string(f->type) + " d" +
+    s += std::string(f->name) + "{t" + std::to_string(f->type) + " d" +
          std::to_string(f->line) + " m" + std::to_string(f->module);
     if (!f->users.empty()) s += " u" + dump_lines(f->users);
     s += '}';

@@ -241,7 +241,7 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
   }
   std::vector<std::string> functions, globals, local_names;
   for (const func_rec* f : sorted_functions(syms.functions_root))
-    functions.push_back(f->name);
+    functions.emplace_back(f->name);
   for (const auto& [name, v] : sorted_globals(syms.globals_root))
     globals.emplace_back(name);
   for (const auto& [name, v] : locals.sorted_records())
