@@ -36,11 +36,18 @@ std::size_t word_memo::add_slot(std::string_view word, std::uint64_t hash) {
   slot& s = slots_[i];
   s.used = true;
   s.check = static_cast<std::uint32_t>(hash >> 32);
-  s.length = static_cast<std::uint32_t>(word.size());
   if (word.size() <= kInline) {
+    s.length = static_cast<std::uint16_t>(word.size());
     std::memcpy(s.text, word.data(), word.size());
   } else {
     s.offset = static_cast<std::uint32_t>(arena_.size());
+    if (word.size() < kLongWord) {
+      s.length = static_cast<std::uint16_t>(word.size());
+    } else {
+      s.length = kLongWord;
+      const std::uint64_t n = word.size();
+      arena_.append(reinterpret_cast<const char*>(&n), sizeof n);
+    }
     arena_.append(word);
   }
   s.id = static_cast<std::uint32_t>(count_);

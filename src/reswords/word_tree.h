@@ -124,16 +124,26 @@ class word_memo {
   /// The word's id; a new word is added with no remembered result.
   std::uint32_t intern(std::string_view word, std::uint64_t hash);
   /// Forgets every miss.
-  void forget_misses() { ++miss_generation_; }
+  void forget_misses() {
+    // A miss counts only in its generation; when the count of generations
+    // starts again, the misses are forgotten one by one.
+    if (++miss_generation_ == 0)
+      for (slot& s : slots_)
+        if (s.result == miss) s.result = unknown;
+  }
   std::size_t size() const { return count_; }
 
  private:
   static constexpr std::size_t kInline = 16;
-  struct slot {
+  // A word of this length or more keeps its length in the arena too, in
+  // the eight bytes before its text.
+  static constexpr std::uint16_t kLongWord = 0xFFFF;
+  // Thirty-two bytes, aligned: a look-up touches one cache line.
+  struct alignas(32) slot {
     std::uint32_t check = 0;       // the hash's high half
-    std::uint32_t length = 0;
-    std::uint32_t generation = 0;  // misses count only in their generation
     std::uint32_t id = 0;
+    std::uint16_t length = 0;      // or kLongWord
+    std::uint16_t generation = 0;  // misses count only in their generation
     std::int8_t result = unknown;  // unknown also marks an empty slot
     bool used = false;
     union {
@@ -141,21 +151,32 @@ class word_memo {
       std::uint32_t offset;        // else: where the text is in the arena
     };
     slot() : text{} {}
+    std::size_t size(const std::string& arena) const {
+      if (length != kLongWord) return length;
+      std::uint64_t n;
+      std::memcpy(&n, arena.data() + offset, sizeof n);
+      return static_cast<std::size_t>(n);
+    }
+    const char* chars(const std::string& arena) const {
+      return length <= kInline ? text
+                               : arena.data() + offset + (length == kLongWord ? 8 : 0);
+    }
     std::string_view word(const std::string& arena) const {
-      return length <= kInline ? std::string_view(text, length)
-                               : std::string_view(arena.data() + offset, length);
+      return std::string_view(chars(arena), size(arena));
     }
   };
   std::size_t find_slot(std::string_view word, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     const auto check = static_cast<std::uint32_t>(hash >> 32);
+    const std::uint16_t length =
+        word.size() < kLongWord ? static_cast<std::uint16_t>(word.size()) : kLongWord;
     for (std::size_t i = static_cast<std::size_t>(hash) & mask;;
          i = (i + 1) & mask) {
       const slot& s = slots_[i];
       if (!s.used) return i;
-      if (s.check == check && s.length == word.size() &&
-          same_text(s.length <= kInline ? s.text : arena_.data() + s.offset,
-                    word.data(), word.size()))
+      if (s.check == check && s.length == length &&
+          (length != kLongWord || s.size(arena_) == word.size()) &&
+          same_text(s.chars(arena_), word.data(), word.size()))
         return i;
     }
   }
@@ -188,7 +209,7 @@ class word_memo {
   std::vector<slot> slots_ = std::vector<slot>(1024);
   std::string arena_;
   std::size_t count_ = 0;
-  std::uint32_t miss_generation_ = 0;
+  std::uint16_t miss_generation_ = 0;
 };
 
 struct word_tree {

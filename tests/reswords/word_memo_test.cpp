@@ -5,6 +5,8 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "reswords/word_tree.h"
 
@@ -79,6 +81,44 @@ TEST(WordMemo, SameHashDifferentTextIsAnotherWord) {
   memo.set("", kHash, word_memo::miss);
   EXPECT_EQ(memo.get("", kHash), word_memo::miss);
   EXPECT_EQ(memo.get("a", kHash), word_memo::unknown);
+}
+
+// Words around the length where the memo stops keeping the length in the
+// slot: each is told from the same word one byte shorter or longer, or one
+// byte different at its end, even with one hash for all. The longer ones
+// come first, so that the probe for a shorter one passes them.
+TEST(WordMemo, VeryLongWords) {
+  constexpr std::uint64_t kHash = 0x0123456789ABCDEFULL;
+  word_memo memo;
+  std::vector<std::pair<std::string, std::uint32_t>> words;
+  for (std::size_t n : {70000u, 65536u, 65535u, 65534u, 65533u}) {
+    words.emplace_back(std::string(n, 'w'), 0);
+    words.back().second = memo.set(words.back().first, kHash, word_memo::found);
+    std::string other(n, 'w');
+    other.back() = 'v';
+    words.emplace_back(other, memo.set(other, kHash, word_memo::miss));
+  }
+  for (const auto& [word, id] : words) {
+    SCOPED_TRACE(word.size());
+    std::uint32_t seen = 0;
+    EXPECT_EQ(memo.get(word, kHash, seen), word.back() == 'w' ? word_memo::found : word_memo::miss);
+    EXPECT_EQ(seen, id);
+  }
+  EXPECT_EQ(memo.size(), words.size());
+}
+
+// A miss is forgotten by every later forget_misses(), also when the count
+// that tells the misses' generations apart has gone all the way round.
+TEST(WordMemo, MissesStayForgottenWhenTheGenerationsWrap) {
+  word_memo memo;
+  const std::uint64_t hash = hash_text("x");
+  memo.set("x", hash, word_memo::miss);
+  for (int i = 0; i < 70000; ++i) {
+    memo.forget_misses();
+    ASSERT_EQ(memo.get("x", hash), word_memo::unknown) << i;
+  }
+  memo.set("x", hash, word_memo::miss);
+  EXPECT_EQ(memo.get("x", hash), word_memo::miss);
 }
 
 TEST(WordMemo, PlainInsertionForgetsOnlyItsOwnMiss) {
