@@ -1,7 +1,7 @@
 // Unformatted writers for the inner loops of the report. Each one writes
 // exactly the bytes of the printf conversion named beside it, without
-// parsing a format at every call. The append_ forms collect a whole entry in
-// memory, so that it reaches the stream in one write.
+// parsing a format at every call. Entries are collected in memory, so that
+// many of them reach the stream in one write.
 #pragma once
 
 #include <cstdio>
@@ -10,33 +10,6 @@
 #include <string_view>
 
 namespace vintra {
-
-/// "%s"
-inline void put_text(std::FILE* out, std::string_view s) {
-  fwrite_unlocked(s.data(), 1, s.size(), out);
-}
-
-/// n spaces ("%*s" of an empty text).
-inline void put_spaces(std::FILE* out, int n) {
-  static const char kSpaces[] = "                                ";
-  while (n > 0) {
-    const int k = n < 32 ? n : 32;
-    fwrite_unlocked(kSpaces, 1, static_cast<std::size_t>(k), out);
-    n -= k;
-  }
-}
-
-/// "%-Ns": the text, then spaces up to the width; a longer text runs over.
-inline void put_left(std::FILE* out, std::string_view s, int width) {
-  put_text(out, s);
-  put_spaces(out, width - static_cast<int>(s.size()));
-}
-
-/// "%Ns": spaces up to the width, then the text.
-inline void put_right(std::FILE* out, std::string_view s, int width) {
-  put_spaces(out, width - static_cast<int>(s.size()));
-  put_text(out, s);
-}
 
 /// Decimal digits of n, with a '-' when negative, ending at end; returns the
 /// first character.
@@ -59,44 +32,6 @@ inline int decimal_length(long n) {
   int length = n < 0 ? 2 : 1;
   for (; u >= 10; u /= 10) ++length;
   return length;
-}
-
-/// "%d" / "%ld"
-inline void put_number(std::FILE* out, long n) {
-  char buf[24];
-  char* end = buf + sizeof buf;
-  const char* p = format_decimal(n, end);
-  fwrite_unlocked(p, 1, static_cast<std::size_t>(end - p), out);
-}
-
-/// "%-Nd" / "%-Nld" for widths up to 32.
-inline void put_number_left(std::FILE* out, long n, int width) {
-  char buf[64];
-  char* end = buf + 24;
-  char* p = format_decimal(n, end);
-  const int len = static_cast<int>(end - p);
-  if (len < width) {
-    std::memset(end, ' ', static_cast<std::size_t>(width - len));
-    end += width - len;
-  }
-  fwrite_unlocked(p, 1, static_cast<std::size_t>(end - p), out);
-}
-
-/// "%-Ns" into a text.
-inline void append_left(std::string& out, std::string_view s, int width) {
-  out.append(s);
-  if (static_cast<int>(s.size()) < width)
-    out.append(static_cast<std::size_t>(width) - s.size(), ' ');
-}
-
-/// "%-Nd" / "%-Nld" into a text.
-inline void append_number_left(std::string& out, long n, int width) {
-  char buf[24];
-  char* end = buf + sizeof buf;
-  const char* p = format_decimal(n, end);
-  const int len = static_cast<int>(end - p);
-  out.append(p, static_cast<std::size_t>(len));
-  if (len < width) out.append(static_cast<std::size_t>(width - len), ' ');
 }
 
 /// Collects text in a buffer of its own and adds it to a string a buffer
