@@ -34,6 +34,37 @@ inline int decimal_length(long n) {
   return length;
 }
 
+/// "%ld" written at out, which has room for 20 characters; returns the end.
+/// Numbers below 10,000 (nearly every line number) take a short way.
+inline char* write_decimal(char* out, long n) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  if (n >= 0 && n < 10000) {
+    const auto u = static_cast<unsigned>(n);
+    if (u < 10) {
+      *out = static_cast<char>('0' + u);
+      return out + 1;
+    }
+    if (u < 100) {
+      std::memcpy(out, kPairs + 2 * u, 2);
+      return out + 2;
+    }
+    if (u < 1000) {
+      *out = static_cast<char>('0' + u / 100);
+      std::memcpy(out + 1, kPairs + 2 * (u % 100), 2);
+      return out + 3;
+    }
+    std::memcpy(out, kPairs + 2 * (u / 100), 2);
+    std::memcpy(out + 2, kPairs + 2 * (u % 100), 2);
+    return out + 4;
+  }
+  char* end = out + decimal_length(n);
+  format_decimal(n, end);
+  return end;
+}
+
 /// Collects text in a buffer of its own and adds it to a string a buffer
 /// at a time, so that the short pieces of an entry cost neither a call nor
 /// a look at the string's capacity each. What is collected reaches the
@@ -78,8 +109,7 @@ class text_builder {
   void number_left(long n, int width) {
     if (kSize - used_ < kNumberRoom) flush();
     char* at = buf_ + used_;
-    const int len = decimal_length(n);
-    format_decimal(n, at + len);
+    const int len = static_cast<int>(write_decimal(at, n) - at);
     std::memcpy(at + len, "        ", 8);  // the padding, and maybe more
     used_ += static_cast<std::size_t>(len < width ? width : len);
   }

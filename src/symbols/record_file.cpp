@@ -16,9 +16,7 @@ namespace {
 // " %ld" written at out; returns the end.
 inline char* write_spaced_number(char* out, long n) {
   *out++ = ' ';
-  char* end = out + decimal_length(n);
-  format_decimal(n, end);
-  return end;
+  return write_decimal(out, n);
 }
 
 constexpr std::size_t kNumber = 22;  // " " and a long's digits and sign

@@ -1,0 +1,51 @@
+// The report's own number writers give exactly the bytes of printf's "%ld"
+// and "%-Nld", on both sides of each short way they take.
+#include "report/put.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace vintra {
+namespace {
+
+std::vector<long> sample_numbers() {
+  std::vector<long> numbers;
+  for (long n = -20; n <= 10050; ++n) numbers.push_back(n);
+  for (long n : {99999L, 100000L, 123456789L, 2147483647L, 2147483648L, -99999L,
+                 -100000L, LONG_MAX, LONG_MIN, LONG_MIN + 1})
+    numbers.push_back(n);
+  return numbers;
+}
+
+TEST(Put, DecimalsAsPrintfWritesThem) {
+  for (long n : sample_numbers()) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%ld", n);
+    char out[32];
+    const char* end = write_decimal(out, n);
+    ASSERT_EQ(std::string(out, static_cast<std::size_t>(end - out)), expected) << n;
+  }
+}
+
+TEST(Put, NumbersPaddedOnTheRightAsPrintfPadsThem) {
+  std::string text;
+  std::string expected;
+  text_builder out(text);
+  for (int width : {5, 6}) {
+    for (long n : sample_numbers()) {
+      out.number_left(n, width);
+      char one[40];
+      std::snprintf(one, sizeof one, "%-*ld", width, n);
+      expected += one;
+    }
+  }
+  out.flush();
+  EXPECT_EQ(text, expected);
+}
+
+}  // namespace
+}  // namespace vintra
