@@ -79,13 +79,7 @@ class text_builder {
     buf_[used_++] = c;
   }
   void put(std::string_view s) {
-    if (s.size() > kSize - used_) {
-      flush();
-      if (s.size() > kSize) {
-        out_.append(s);
-        return;
-      }
-    }
+    if (s.size() > kSize - used_) return put_after_flush(s);
     std::memcpy(buf_ + used_, s.data(), s.size());
     used_ += s.size();
   }
@@ -119,6 +113,16 @@ class text_builder {
   }
 
  private:
+  // put() of a text that does not fit in what is left of the buffer.
+  [[gnu::noinline]] void put_after_flush(std::string_view s) {
+    flush();
+    if (s.size() > kSize) {
+      out_.append(s);
+      return;
+    }
+    std::memcpy(buf_, s.data(), s.size());
+    used_ = s.size();
+  }
   static constexpr std::size_t kSize = 4096;
   static constexpr std::size_t kNumberRoom = 32;  // sign, digits, 8 spaces
   std::string& out_;

@@ -47,5 +47,26 @@ TEST(Put, NumbersPaddedOnTheRightAsPrintfPadsThem) {
   EXPECT_EQ(text, expected);
 }
 
+// Texts of every size around the builder's own buffer, after any fill of
+// it, reach the string whole and in order.
+TEST(Put, TextsLongerThanTheBufferKeepTheirOrder) {
+  std::string text;
+  std::string expected;
+  text_builder out(text);
+  char c = 'a';
+  for (std::size_t before : {0u, 1u, 100u, 4095u})
+    for (std::size_t size : {1u, 4095u, 4096u, 4097u, 10000u}) {
+      const std::string small(before, '.');
+      const std::string large(size, c);
+      c = c == 'z' ? 'a' : static_cast<char>(c + 1);
+      out.put(small);
+      out.put(large);
+      out.put('|');
+      expected += small + large + "|";
+    }
+  out.flush();
+  EXPECT_EQ(text, expected);
+}
+
 }  // namespace
 }  // namespace vintra
