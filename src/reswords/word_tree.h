@@ -112,13 +112,6 @@ class word_memo {
   void prefetch(std::uint64_t hash) const {
     __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
   }
-  /// The id in the slot where a look-up for hash begins when that slot
-  /// seems to hold the word (a hint only: the text is not compared), else
-  /// no_id.
-  std::uint32_t peek_id(std::uint64_t hash) const {
-    const slot& s = slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)];
-    return s.used && s.check == static_cast<std::uint32_t>(hash >> 32) ? s.id : no_id;
-  }
   /// Remembers the result for the word; returns the word's id.
   std::uint32_t set(std::string_view word, std::uint64_t hash, int result);
   /// The word's id; a new word is added with no remembered result.

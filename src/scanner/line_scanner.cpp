@@ -173,14 +173,12 @@ applied apply_events(run_state& run, scan_state& st, const lex_output& out,
     const int line_no = st.line_no;
     const std::size_t size = st.line_buf.size();
     const lex_name& n = out.names[name];
-    // The memo slot of a name a few names on is loaded meanwhile, and for
-    // a nearer one, whose slot is loaded by now, what is known of it.
+    // The memo slot of a name a few names on is loaded meanwhile. (Loading
+    // what the name caches know of a nearer name as well was slower: the
+    // loads ahead then wait for one another.)
     constexpr std::size_t kSlotAhead = 16;
-    constexpr std::size_t kCacheAhead = 8;
     if (name + kSlotAhead < out.names.size())
       run.words.memo.prefetch(out.names[name + kSlotAhead].hash);
-    if (name + kCacheAhead < out.names.size())
-      run.syms.prefetch_cache(run.words.memo.peek_id(out.names[name + kCacheAhead].hash));
     ++name;
     const std::size_t end = out.end(ev, n);
     st.scan_pos = end;

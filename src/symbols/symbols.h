@@ -347,10 +347,6 @@ struct symbol_tables {
   var_tree spare_used;
   std::vector<call_ref> spare_calls;
 
-  /// Starts loading what is known of the name with this id.
-  void prefetch_cache(std::uint32_t id) const {
-    if (id < name_caches.size()) __builtin_prefetch(&name_caches[id]);
-  }
   name_cache& cache(std::uint32_t id) {
     if (id >= name_caches.size()) name_caches.resize(id + 1);
     return name_caches[id];
