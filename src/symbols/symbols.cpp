@@ -224,10 +224,16 @@ namespace {
 // as far as those bytes go, so most comparisons of a sort need no look at
 // the texts themselves.
 std::uint64_t eight_byte_key(std::string_view text) {
-  unsigned char bytes[8] = {};
-  std::memcpy(bytes, text.data(), text.size() < 8 ? text.size() : 8);
   std::uint64_t key = 0;
-  for (unsigned char b : bytes) key = key << 8 | b;
+  if (text.size() >= 8) {
+    std::memcpy(&key, text.data(), 8);
+  } else {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, text.data(), text.size());
+    std::memcpy(&key, bytes, 8);
+  }
+  // The first byte the most significant.
+  if constexpr (std::endian::native == std::endian::little) key = __builtin_bswap64(key);
   return key;
 }
 
@@ -346,6 +352,11 @@ const std::vector<std::uint32_t>& var_tree::order() const {
   static const std::vector<std::uint32_t> kNone;
   if (!b_) return kNone;
   body& b = *b_;
+  b.order.clear();
+  if (b.records.size() == 1) {
+    b.order.push_back(0);
+    return b.order;
+  }
   b.keyed.clear();
   for (std::size_t i = 0; i < b.records.size(); ++i)
     b.keyed.emplace_back(eight_byte_key(b.records[i].name),
@@ -354,7 +365,6 @@ const std::vector<std::uint32_t>& var_tree::order() const {
     if (x.first != y.first) return x.first < y.first;
     return b.records[x.second].name < b.records[y.second].name;
   });
-  b.order.clear();
   for (const auto& k : b.keyed) b.order.push_back(k.second);
   return b.order;
 }
