@@ -35,7 +35,7 @@ std::size_t word_memo::add_slot(std::string_view word, std::uint64_t hash) {
   }
   slot& s = slots_[i];
   s.used = true;
-  s.check = static_cast<std::uint32_t>(hash >> 32);
+  s.check = static_cast<std::uint32_t>(hash);
   if (word.size() <= kInline) {
     s.length = static_cast<std::uint16_t>(word.size());
     std::memcpy(s.text, word.data(), word.size());
@@ -71,9 +71,12 @@ void word_memo::grow() {
   std::vector<slot> old(slots_.size() * 2);
   old.swap(slots_);
   const std::size_t mask = slots_.size() - 1;
+  // A slot's index is in the low half of its word's hash, which the slot
+  // keeps, up to tables of 2^32 slots.
+  const bool in_check = mask <= 0xFFFFFFFFu;
   for (const slot& s : old) {
     if (!s.used) continue;
-    std::size_t i = static_cast<std::size_t>(hash_text(s.word(arena_))) & mask;
+    std::size_t i = (in_check ? s.check : static_cast<std::size_t>(hash_text(s.word(arena_)))) & mask;
     while (slots_[i].used) i = (i + 1) & mask;
     slots_[i] = s;
   }

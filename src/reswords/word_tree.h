@@ -133,7 +133,7 @@ class word_memo {
   static constexpr std::uint16_t kLongWord = 0xFFFF;
   // Thirty-two bytes, aligned: a look-up touches one cache line.
   struct alignas(32) slot {
-    std::uint32_t check = 0;       // the hash's high half
+    std::uint32_t check = 0;       // the hash's low half: it holds the slot's index
     std::uint32_t id = 0;
     std::uint16_t length = 0;      // or kLongWord
     std::uint16_t generation = 0;  // misses count only in their generation
@@ -160,7 +160,7 @@ class word_memo {
   };
   std::size_t find_slot(std::string_view word, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    const auto check = static_cast<std::uint32_t>(hash >> 32);
+    const auto check = static_cast<std::uint32_t>(hash);
     const std::uint16_t length =
         word.size() < kLongWord ? static_cast<std::uint16_t>(word.size()) : kLongWord;
     for (std::size_t i = static_cast<std::size_t>(hash) & mask;;
