@@ -112,21 +112,15 @@ void write_function_record(run_state& run) {
 }
 
 namespace {
-
-// The white space of the "C" locale; the record file is always read in it.
-inline bool is_space(int c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 bool read_record_name(std::FILE* f, std::string& out) {
   out.clear();
   int c;
   do c = getc_unlocked(f);
-  while (c != EOF && is_space(c));
-  while (c != EOF && !is_space(c)) {
+  while (c != EOF && is_record_space(c));
+  while (c != EOF && !is_record_space(c)) {
     out.push_back(static_cast<char>(c));
     c = getc_unlocked(f);
   }
@@ -137,7 +131,7 @@ bool read_record_name(std::FILE* f, std::string& out) {
 bool read_record_number(std::FILE* f, long& out) {
   int c;
   do c = getc_unlocked(f);
-  while (c != EOF && is_space(c));
+  while (c != EOF && is_record_space(c));
   bool negative = false;
   if (c == '-' || c == '+') {
     negative = c == '-';

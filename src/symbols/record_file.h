@@ -31,6 +31,9 @@ struct block_buffer {
 /// empties the per-body lists and the parameter tree.
 void write_function_record(run_state& run);
 
+/// The white space of the "C" locale; the record file is always read in it.
+inline bool is_record_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 /// Reads one white-space separated name; false at end of file.
 bool read_record_name(std::FILE* f, std::string& out);
 /// Reads one optionally signed decimal number; false when none follows.
@@ -85,8 +88,6 @@ class record_reader {
   }
 
  private:
-  // The white space of the "C" locale; the record file is always read in it.
-  static bool is_record_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
   char small_[4096];
   std::unique_ptr<char[]> large_;
   const char* p_ = small_;

@@ -13,13 +13,13 @@ list_memory::~list_memory() {
 }
 
 void* list_memory::do_allocate(std::size_t bytes, std::size_t alignment) {
-  if (alignment > 8 || bytes > (std::size_t{8} << (kClasses - 1))) {
+  const int c = size_class(bytes, alignment);
+  if (c < 0) {
     large_.reserve(large_.size() + 1);  // so that the insertion cannot fail
     void* p = ::operator new(bytes);
     large_.insert(p);
     return p;
   }
-  const int c = bytes <= 8 ? 0 : std::bit_width(bytes - 1) - 3;
   if (free_block* b = free_[c]) {
     free_[c] = b->next;
     return b;
@@ -39,12 +39,12 @@ void* list_memory::do_allocate(std::size_t bytes, std::size_t alignment) {
 
 void list_memory::do_deallocate(void* p, std::size_t bytes, std::size_t alignment) {
   if (ending_) return;  // the slabs and large blocks go all at once
-  if (alignment > 8 || bytes > (std::size_t{8} << (kClasses - 1))) {
+  const int c = size_class(bytes, alignment);
+  if (c < 0) {
     large_.erase(p);
     ::operator delete(p);
     return;
   }
-  const int c = bytes <= 8 ? 0 : std::bit_width(bytes - 1) - 3;
   auto* b = static_cast<free_block*>(p);
   b->next = free_[c];
   free_[c] = b;

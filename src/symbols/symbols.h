@@ -8,6 +8,7 @@
 // kept oldest first, so "the newest cell" is the last one.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -45,6 +46,12 @@ class list_memory final : public std::pmr::memory_resource {
   void end_of_run() { ending_ = true; }
 
  private:
+  // The size class of a block (bytes rounded up to 8 << class), or -1
+  // for one that comes from the heap.
+  static int size_class(std::size_t bytes, std::size_t alignment) {
+    if (alignment > 8 || bytes > (std::size_t{8} << (kClasses - 1))) return -1;
+    return bytes <= 8 ? 0 : std::bit_width(bytes - 1) - 3;
+  }
   void* do_allocate(std::size_t bytes, std::size_t alignment) override;
   void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override;
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
