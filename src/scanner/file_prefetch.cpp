@@ -17,7 +17,8 @@ namespace {
 
 // How many files, and how much memory for them, the helper keeps ready
 // ahead of the scan (at least one file, whatever its size). Once it has
-// that much, it sleeps until the scan takes a file.
+// that much, it sleeps until the scan has taken half of it: it then reads
+// several files in a row, and the scan wakes it only every few files.
 constexpr std::size_t kFilesAhead = 16;
 constexpr std::size_t kBytesAhead = 2 << 20;
 // How much memory the headers read ahead may hold.
@@ -120,6 +121,10 @@ bool file_prefetch::has_room() const {
   return ready_.size() < kFilesAhead && ready_bytes_ < kBytesAhead;
 }
 
+bool file_prefetch::half_empty() const {
+  return ready_.size() <= kFilesAhead / 2 && ready_bytes_ <= kBytesAhead / 2;
+}
+
 // Reads and lexes the headers that the file's include lines name, the
 // first time each name is met, with the headers they include in turn.
 // The scan takes them from here instead of opening them. A header that
@@ -168,7 +173,7 @@ void file_prefetch::work() {
       std::unique_lock<std::mutex> lock(mutex_);
       if (!has_room()) {
         helper_waits_ = true;
-        changed_.wait(lock, [this] { return stop_ || has_room(); });
+        changed_.wait(lock, [this] { return stop_ || half_empty(); });
         helper_waits_ = false;
       }
       if (stop_) return;
@@ -225,7 +230,7 @@ source_file file_prefetch::next() {
       source_file f = std::move(ready_.front());
       ready_.pop_front();
       ready_bytes_ -= f.size;
-      const bool wake = helper_waits_ && has_room();
+      const bool wake = helper_waits_ && half_empty();
       lock.unlock();
       if (wake) changed_.notify_all();
       // What the helper could not open is tried again now, when the scan

@@ -79,7 +79,8 @@ class file_prefetch {
 
  private:
   void work();
-  bool has_room() const;  // with mutex_ held
+  bool has_room() const;    // with mutex_ held
+  bool half_empty() const;  // with mutex_ held
   void read_headers(const lexed_file& file, const std::string& dir, int depth);
   std::vector<source_path> paths_;
   header_search search_;
