@@ -62,20 +62,24 @@ bool wildcard_match(const char* pattern, const char* name) {
 
 namespace {
 
-bool is_regular(const std::string& path) {
+// Whether the path names a regular file; its size is added to bytes.
+bool is_regular(const std::string& path, std::uintmax_t* bytes) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (bytes != nullptr) *bytes += static_cast<std::uintmax_t>(st.st_size);
+  return true;
 }
 
 }  // namespace
 
-std::vector<std::string> match_file_spec(const std::string& spec) {
+std::vector<std::string> match_file_spec(const std::string& spec,
+                                         std::uintmax_t* bytes) {
   std::string dir, pattern;
   split_path(spec, dir, pattern);
   std::vector<std::string> found;
   if (pattern.empty()) return found;
   if (pattern.find_first_of("*?") == std::string::npos) {
-    if (is_regular(dir + pattern)) found.push_back(pattern);
+    if (is_regular(dir + pattern, bytes)) found.push_back(pattern);
     return found;
   }
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
@@ -85,7 +89,7 @@ std::vector<std::string> match_file_spec(const std::string& spec) {
     const char* name = e->d_name;
     if ((name[0] == '.') != want_hidden) continue;
     if (!wildcard_match(pattern.c_str(), name)) continue;
-    if (!is_regular(dir + name)) continue;
+    if (!is_regular(dir + name, bytes)) continue;
     found.emplace_back(name);
   }
   ::closedir(d);

@@ -3,6 +3,7 @@
 // program's directory and the date line of the page headers.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -20,7 +21,9 @@ void split_path(const std::string& path, std::string& dir, std::string& name);
 /// The names of the regular files matching a file specification: '*' and
 /// '?' are wildcards in the last path component only; names beginning with
 /// '.' match only a pattern beginning with '.'. Sorted by byte order.
-std::vector<std::string> match_file_spec(const std::string& spec);
+/// When bytes is given, the sizes of the matches are added to it.
+std::vector<std::string> match_file_spec(const std::string& spec,
+                                         std::uintmax_t* bytes = nullptr);
 
 /// Matches a name against a pattern of '*' and '?' wildcards.
 bool wildcard_match(const char* pattern, const char* name);

@@ -2,6 +2,7 @@
 // dispatch, and the fatal ends.
 #include "driver/run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -42,6 +43,17 @@ std::string local_date_line() {
   std::tm t{};
   ::localtime_r(&now, &t);
   return format_date_line(t);
+}
+
+// About how many distinct names a run over this much source text meets:
+// one in every 256 bytes, up to 150,000 names (about 40 MB of text). Past
+// that their count grows far more slowly than the text, and the word memo
+// grows as it must. Making room for them at once spares the memo its
+// growth steps, each of which fills a new table.
+std::size_t expected_names(std::uintmax_t bytes) {
+  constexpr std::uintmax_t kBytesPerName = 256;
+  constexpr std::uintmax_t kMostNames = 150000;
+  return static_cast<std::size_t>(std::min(bytes / kBytesPerName, kMostNames));
 }
 
 // A file specification with the names that match it.
@@ -116,15 +128,17 @@ int run_report(int argc, const char* const* argv, run_state& run) {
   {
     std::vector<file_spec> specs;
     std::vector<source_path> paths;
+    std::uintmax_t bytes = 0;
     for (; arg_index < argc; ++arg_index) {
       file_spec& spec = specs.emplace_back();
       spec.spec = argv[arg_index];
-      spec.matches = match_file_spec(spec.spec);
+      spec.matches = match_file_spec(spec.spec, &bytes);
       std::string name;
       split_path(spec.spec, spec.dir, name);
       for (const std::string& found : spec.matches)
         paths.push_back({spec.dir + found, spec.dir});
     }
+    run.words.memo.reserve(expected_names(bytes));
     const int threads = scan_threads(run, paths.size());
     file_prefetch files(std::move(paths),
                         {run.opts.xref_quote_includes != 0,

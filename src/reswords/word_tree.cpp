@@ -29,8 +29,8 @@ int word_memo::get(std::string_view word, std::uint64_t hash) const {
 std::size_t word_memo::add_slot(std::string_view word, std::uint64_t hash) {
   std::size_t i = find_slot(word, hash);
   if (slots_[i].used) return i;
-  if ((count_ + 1) * 4 > slots_.size() * 3) {
-    grow();
+  if (too_full(count_ + 1, slots_.size())) {
+    rehash(slots_.size() * 2);
     i = find_slot(word, hash);
   }
   slot& s = slots_[i];
@@ -67,8 +67,14 @@ std::uint32_t word_memo::intern(std::string_view word, std::uint64_t hash) {
   return slots_[add_slot(word, hash)].id;
 }
 
-void word_memo::grow() {
-  std::vector<slot> old(slots_.size() * 2);
+void word_memo::reserve(std::size_t words) {
+  std::size_t size = slots_.size();
+  while (too_full(words, size)) size *= 2;
+  if (size != slots_.size()) rehash(size);
+}
+
+void word_memo::rehash(std::size_t size) {
+  std::vector<slot> old(size);
   old.swap(slots_);
   const std::size_t mask = slots_.size() - 1;
   // A slot's index is in the low half of its word's hash, which the slot

@@ -125,6 +125,9 @@ class word_memo {
         if (s.result == miss) s.result = unknown;
   }
   std::size_t size() const { return count_; }
+  /// Makes room for this many words in all, so that the table need not
+  /// grow step by step on the way there.
+  void reserve(std::size_t words);
 
  private:
   static constexpr std::size_t kInline = 16;
@@ -198,7 +201,9 @@ class word_memo {
   }
   /// The slot of the word, added (with no result) when missing.
   std::size_t add_slot(std::string_view word, std::uint64_t hash);
-  void grow();
+  // Whether a table of size slots is too full for this many words.
+  static bool too_full(std::size_t words, std::size_t size) { return words * 4 > size * 3; }
+  void rehash(std::size_t size);
   std::vector<slot> slots_ = std::vector<slot>(1024);
   std::string arena_;
   std::size_t count_ = 0;

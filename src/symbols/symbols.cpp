@@ -8,6 +8,11 @@
 
 namespace vintra {
 
+void name_cache_table::add_blocks(std::size_t last) {
+  while (blocks_.size() <= last)
+    blocks_.push_back(std::make_unique<name_cache[]>(kBlockSize));
+}
+
 list_memory::~list_memory() {
   for (void* p : large_) ::operator delete(p);
 }

@@ -321,6 +321,29 @@ struct name_cache {
   int type_state = 0;
 };
 
+// The name caches by id, in blocks that never move: the table grows a
+// block at a time and never copies what it holds.
+class name_cache_table {
+ public:
+  name_cache& operator[](std::uint32_t id) {
+    const std::size_t block = id >> kBlockBits;
+    if (block >= blocks_.size()) add_blocks(block);
+    return blocks_[block][id & (kBlockSize - 1)];
+  }
+  template <typename F>
+  void for_each(F f) {
+    for (const auto& block : blocks_)
+      for (std::size_t i = 0; i < kBlockSize; ++i) f(block[i]);
+  }
+
+ private:
+  static constexpr int kBlockBits = 12;
+  static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+  // Adds blocks up to and including block number last.
+  void add_blocks(std::size_t last);
+  std::vector<std::unique_ptr<name_cache[]>> blocks_;
+};
+
 struct symbol_tables {
   symbol_tables() = default;
   ~symbol_tables() { lists.end_of_run(); }
@@ -333,7 +356,7 @@ struct symbol_tables {
   var_tree params_root;
   func_rec* cur_func = nullptr;
 
-  std::vector<name_cache> name_caches;  // by id
+  name_cache_table name_caches;  // by id
   // Set when the scan is over and the function tree can no longer change:
   // its name order is then worked out once for every section.
   bool scan_done = false;
@@ -354,10 +377,7 @@ struct symbol_tables {
   var_tree spare_used;
   std::vector<call_ref> spare_calls;
 
-  name_cache& cache(std::uint32_t id) {
-    if (id >= name_caches.size()) name_caches.resize(id + 1);
-    return name_caches[id];
-  }
+  name_cache& cache(std::uint32_t id) { return name_caches[id]; }
   /// The cache of a name with its per-body part brought up to date.
   name_cache& body_cache(std::uint32_t id) {
     name_cache& c = cache(id);
@@ -388,7 +408,7 @@ struct symbol_tables {
   // its per-body part and the count starts again.
   void next_body_epoch() {
     if (++body_epoch == (1u << 31)) {
-      for (name_cache& c : name_caches) c.body_epoch = 0;
+      name_caches.for_each([](name_cache& c) { c.body_epoch = 0; });
       body_epoch = 1;
     }
   }

@@ -94,6 +94,32 @@ TEST_F(FileSpec, DirectoryPartIsLiteral) {
   EXPECT_EQ(match_file_spec(dir_), std::vector<std::string>{});
 }
 
+// The sizes of the matched files add up; a directory, a dangling link or a
+// file that is not there adds nothing, and a link adds its target's size.
+TEST_F(FileSpec, SizesOfTheMatchesAddUp) {
+  const auto write = [&](const char* name, std::size_t n) {
+    std::FILE* f = std::fopen((dir_ + name).c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(std::string(n, 'x').c_str(), f);
+    std::fclose(f);
+  };
+  write("a.c", 100);
+  write("b.c", 2000);
+  struct Case {
+    const char* pattern;
+    std::uintmax_t bytes;
+  } cases[] = {
+      {"a.c", 100}, {"?.c", 2100}, {"*.c", 2200}, {"link.c", 100},
+      {"dir.c", 0}, {"dangling.c", 0}, {"none.c", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    std::uintmax_t bytes = 7;
+    match_file_spec(dir_ + c.pattern, &bytes);
+    EXPECT_EQ(bytes, 7 + c.bytes);
+  }
+}
+
 TEST(FormatDateLine, Table) {
   struct Case {
     int wday, mon, mday, hour, min, sec, year;

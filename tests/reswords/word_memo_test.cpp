@@ -121,6 +121,25 @@ TEST(WordMemo, MissesStayForgottenWhenTheGenerationsWrap) {
   EXPECT_EQ(memo.get("x", hash), word_memo::miss);
 }
 
+// Making room ahead keeps every word with its id and result; the words
+// added after it get the next ids, and making less room than there is
+// changes nothing.
+TEST(WordMemo, ReservingKeepsWordsIdsAndResults) {
+  word_memo memo;
+  const auto word = [](int i) { return "w" + std::to_string(i); };
+  const auto result = [](int i) { return i % 3 == 0 ? word_memo::found : word_memo::miss; };
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(memo.set(word(i), hash_text(word(i)), result(i)), static_cast<std::uint32_t>(i));
+  memo.reserve(100000);
+  memo.reserve(10);
+  for (int i = 3000; i < 6000; ++i) ASSERT_EQ(memo.set(word(i), hash_text(word(i)), result(i)), static_cast<std::uint32_t>(i));
+  for (int i = 0; i < 6000; ++i) {
+    std::uint32_t id = 0;
+    ASSERT_EQ(memo.get(word(i), hash_text(word(i)), id), result(i)) << i;
+    ASSERT_EQ(id, static_cast<std::uint32_t>(i));
+  }
+  EXPECT_EQ(memo.size(), 6000u);
+}
+
 TEST(WordMemo, PlainInsertionForgetsOnlyItsOwnMiss) {
   word_tree t;
   find_word(t, "m", true);

@@ -256,6 +256,35 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
 // their own references; at the end of the run the lists are dropped
 // without giving their blocks back one by one, and nothing is leaked (the
 // sanitizer and valgrind runs check that).
+// The caches of names keep their place as the table grows past many ids
+// (a reference taken before stays good). When the body epochs run out and
+// the count starts again, no cache of an early epoch looks current: every
+// cache forgets its per-body part.
+TEST(NameCaches, StayInPlaceAndForgetTheirBodyPartsWhenEpochsRunOut) {
+  symbol_tables syms;
+  name_cache& first = syms.cache(0);
+  for (std::uint32_t id = 1; id < 50000; id += 97) syms.cache(id).used = id;
+  EXPECT_EQ(&syms.cache(0), &first);
+  EXPECT_EQ(syms.cache(4851).used, 4851u);
+  EXPECT_EQ(syms.cache(50001).used, var_tree::npos);  // never used: as new
+  for (std::uint32_t id : {0u, 4851u, 50001u}) {
+    name_cache& c = syms.cache(id);
+    c.body_epoch = 1;  // current in the first epoch
+    c.local = 5;
+    c.in_calls = 1;
+  }
+  syms.body_epoch = (1u << 31) - 1;
+  syms.body_emptied();
+  ASSERT_EQ(syms.body_epoch, 1u);
+  for (std::uint32_t id : {0u, 4851u, 50001u}) {
+    SCOPED_TRACE(id);
+    const name_cache& c = syms.body_cache(id);
+    EXPECT_EQ(c.local, var_tree::npos);
+    EXPECT_EQ(c.used, var_tree::npos);
+    EXPECT_EQ(c.in_calls, 0u);
+  }
+}
+
 TEST(ListMemory, ListsKeepTheirOwnReferences) {
   list_memory memory;
   std::vector<line_list> lists;
