@@ -2,6 +2,8 @@
 // dispatch, and the fatal ends.
 #include "driver/run.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -91,6 +93,17 @@ void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
   }
 }
 
+// After the scan: its look-up tables go (nothing after it looks a name up
+// through them), and the memory that they and the scanned files held goes
+// back to the system before the listing maps the record file.
+void release_scan_tables(run_state& run) {
+  run.words.memo = word_memo();
+  run.syms.name_caches = name_cache_table();
+#ifdef __GLIBC__
+  ::malloc_trim(0);
+#endif
+}
+
 void check_record_file(const run_state& run) {
   if (std::ferror(run.record_file) || std::fflush(run.record_file) != 0)
     throw fatal_error(
@@ -163,6 +176,8 @@ int run_report(int argc, const char* const* argv, run_state& run) {
     return 0;
   }
   if (run.opts.list_xref) {
+    release_scan_tables(run);
+    run.record_view.map(run.record_file);
     listing_sections listing(run, width, verbose_threads());
     listing.print_globals();
     listing.print_summary();

@@ -1,5 +1,6 @@
 #include "symbols/record_file.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,7 +152,37 @@ bool read_record_number(std::FILE* f, long& out) {
   return true;
 }
 
+record_map::~record_map() {
+  if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_);
+}
+
+void record_map::map(std::FILE* file) {
+  if (data_ != nullptr || std::fflush(file) != 0) return;
+  struct stat st;
+  const int fd = ::fileno(file);
+  if (::fstat(fd, &st) != 0 || st.st_size <= 0) return;
+  const auto size = static_cast<std::size_t>(st.st_size);
+  void* p = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) return;
+  data_ = static_cast<const char*>(p);
+  size_ = size;
+}
+
+record_reader::record_reader(const record_map& map, std::FILE* file, long pos,
+                             std::uint32_t len) {
+  if (len != 0 && map.covers(pos, len)) {
+    p_ = map.at(pos);
+    end_ = p_ + len;
+  } else {
+    read(file, pos, len);
+  }
+}
+
 record_reader::record_reader(std::FILE* file, long pos, std::uint32_t len) {
+  read(file, pos, len);
+}
+
+void record_reader::read(std::FILE* file, long pos, std::uint32_t len) {
   std::fflush(file);  // what the stream still holds must be in the file
   const int fd = ::fileno(file);
   std::size_t want = len;

@@ -39,6 +39,29 @@ bool read_record_name(std::FILE* f, std::string& out);
 /// Reads one optionally signed decimal number; false when none follows.
 bool read_record_number(std::FILE* f, long& out);
 
+/// The record file mapped into memory for reading, once it is complete;
+/// unmapped with the object. The blocks are then read where they lie.
+class record_map {
+ public:
+  record_map() = default;
+  ~record_map();
+  record_map(const record_map&) = delete;
+  record_map& operator=(const record_map&) = delete;
+  /// Maps the whole file, flushed first. When that fails, nothing is
+  /// mapped, and the readers read the file itself.
+  void map(std::FILE* file);
+  /// The text from pos to pos + len, when all of it is mapped.
+  bool covers(long pos, std::size_t len) const {
+    return data_ != nullptr && pos >= 0 && static_cast<std::size_t>(pos) <= size_ &&
+           len <= size_ - static_cast<std::size_t>(pos);
+  }
+  const char* at(long pos) const { return data_ + pos; }
+
+ private:
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 /// One block of the record file, read whole at once, then read forward as
 /// getc and ungetc would read it, with the two readers above as members
 /// (a name is given as a view of the block's text). The end of the block is
@@ -50,6 +73,8 @@ class record_reader {
   /// len: the length of the block at pos; 0 reads on to the end of the
   /// file.
   record_reader(std::FILE* file, long pos, std::uint32_t len = 0);
+  /// The same, reading a block of known length where map holds it.
+  record_reader(const record_map& map, std::FILE* file, long pos, std::uint32_t len);
   record_reader(const record_reader&) = delete;
   record_reader& operator=(const record_reader&) = delete;
   int get() { return p_ != end_ ? static_cast<unsigned char>(*p_++) : EOF; }
@@ -88,6 +113,7 @@ class record_reader {
   }
 
  private:
+  void read(std::FILE* file, long pos, std::uint32_t len);
   char small_[4096];
   std::unique_ptr<char[]> large_;
   const char* p_ = small_;

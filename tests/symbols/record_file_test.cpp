@@ -159,5 +159,51 @@ TEST(RecordFile, ReaderStopsAtTheEndOfABlockOfKnownLength) {
   std::fclose(file);
 }
 
+// Through the file's map a reader gives the same blocks, read where they
+// lie; a block the map does not hold (written after it was made, or of
+// unknown length) is read from the file.
+TEST(RecordFile, MappedReaderGivesTheSameBlocks) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  const std::string first = " f 1\n\t\t\n";
+  const std::string second(9000, ' ');
+  const std::string third = " later 3\n";
+  std::fputs(first.c_str(), file);
+  std::fputs((second + "x").c_str(), file);
+  record_map map;
+  map.map(file);
+  std::fputs(third.c_str(), file);
+  const auto read_all = [](record_reader& in) {
+    std::string text;
+    for (int c = in.get(); c != EOF; c = in.get()) text.push_back(static_cast<char>(c));
+    return text;
+  };
+  const auto len = [](const std::string& s) { return static_cast<std::uint32_t>(s.size()); };
+  struct Case {
+    long pos;
+    std::uint32_t len;
+    std::string text;
+  } cases[] = {
+      {0, len(first), first},
+      {static_cast<long>(first.size()), len(second) + 1, second + "x"},
+      {static_cast<long>(first.size() + second.size() + 1), len(third), third},
+      {static_cast<long>(first.size() + second.size()), 0, "x" + third},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pos);
+    record_reader in(map, file, c.pos, c.len);
+    EXPECT_EQ(read_all(in), c.text);
+  }
+  record_reader in(map, file, 0, len(first));
+  std::string_view name;
+  long number = 0;
+  ASSERT_TRUE(in.name(name));
+  ASSERT_TRUE(in.number(number));
+  EXPECT_EQ(name, "f");
+  EXPECT_EQ(name.data(), map.at(1));  // in place, not a copy
+  EXPECT_EQ(number, 1);
+  std::fclose(file);
+}
+
 }  // namespace
 }  // namespace vintra
