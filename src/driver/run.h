@@ -21,7 +21,7 @@ class file_prefetch;
 struct module_table {
   module_table() { add("[unknown]"); }
   std::vector<std::string> module_names;
-  std::unordered_set<std::string, string_hash, std::equal_to<>> known;
+  name_set known;
   int cur_module = 0;
   int module_count() const { return static_cast<int>(module_names.size()); }
   /// Enters a name and returns its module index.

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace vintra {
@@ -85,6 +86,9 @@ struct string_hash {
     return static_cast<std::size_t>(hash_text(s));
   }
 };
+
+/// A set of names that strings and string views can look up.
+using name_set = std::unordered_set<std::string, string_hash, std::equal_to<>>;
 
 // The remembered results of look-ups: an open-addressing table of the
 // distinct probes. A word of up to 16 bytes is kept in its slot, so most

@@ -31,7 +31,9 @@ void add_call(symbol_tables& sy, const func_rec& callee, std::uint32_t id,
       for (const call_ref& r : calls)
         if (r.name == name) return;
     } else {
-      auto& names = sy.cur_func->call_names;
+      auto& set = sy.cur_func->call_names;
+      if (!set) set = std::make_unique<name_set>();
+      auto& names = *set;
       if (names.size() != calls.size()) {
         names.clear();
         for (const call_ref& r : calls) names.emplace(r.name);

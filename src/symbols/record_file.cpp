@@ -89,7 +89,7 @@ void write_function_record(run_state& run) {
   f->record_pos = run.record_end;
   for (const call_ref& c : f->calls) w.name_and_number(c.name, c.module);
   f->calls.clear();
-  f->call_names = {};
+  f->call_names.reset();
   w.put('\n');
   if (run.syms.params_root.empty()) {
     w.put('\t');

@@ -206,8 +206,9 @@ struct func_rec {
   // The length of the block at record_pos, when it fits; 0 when unknown.
   std::uint32_t record_len = 0;
   std::vector<call_ref> calls;
-  // The names in calls, for a long list: see add_call.
-  std::unordered_set<std::string, string_hash, std::equal_to<>> call_names;
+  // The names in calls, for a long list: see add_call. Most functions
+  // never need one.
+  std::unique_ptr<name_set> call_names;
   line_list users;  // oldest first
   int module = 0;
   int line = 0;
