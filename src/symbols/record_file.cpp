@@ -178,10 +178,6 @@ record_reader::record_reader(const record_map& map, std::FILE* file, long pos,
   }
 }
 
-record_reader::record_reader(std::FILE* file, long pos, std::uint32_t len) {
-  read(file, pos, len);
-}
-
 void record_reader::read(std::FILE* file, long pos, std::uint32_t len) {
   std::fflush(file);  // what the stream still holds must be in the file
   const int fd = ::fileno(file);

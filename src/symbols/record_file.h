@@ -65,15 +65,13 @@ class record_map {
 /// One block of the record file, read whole at once, then read forward as
 /// getc and ungetc would read it, with the two readers above as members
 /// (a name is given as a view of the block's text). The end of the block is
-/// the end of the file for them. It reads with pread and leaves the
-/// stream's position alone, so readers in several threads may share one
-/// file.
+/// the end of the file for them. It reads from the map or with pread and
+/// leaves the stream's position alone, so readers in several threads may
+/// share one file.
 class record_reader {
  public:
   /// len: the length of the block at pos; 0 reads on to the end of the
-  /// file.
-  record_reader(std::FILE* file, long pos, std::uint32_t len = 0);
-  /// The same, reading a block of known length where map holds it.
+  /// file. A block of known length that map holds is read where it lies.
   record_reader(const record_map& map, std::FILE* file, long pos, std::uint32_t len);
   record_reader(const record_reader&) = delete;
   record_reader& operator=(const record_reader&) = delete;

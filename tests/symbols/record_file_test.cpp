@@ -142,9 +142,10 @@ TEST(RecordFile, ReaderStopsAtTheEndOfABlockOfKnownLength) {
     for (int c = in.get(); c != EOF; c = in.get()) text.push_back(static_cast<char>(c));
     return text;
   };
-  record_reader block(file, 0, static_cast<std::uint32_t>(first.size()));
+  const record_map unmapped;
+  record_reader block(unmapped, file, 0, static_cast<std::uint32_t>(first.size()));
   EXPECT_EQ(read_all(block), first);
-  record_reader next(file, static_cast<long>(first.size()),
+  record_reader next(unmapped, file, static_cast<long>(first.size()),
                      static_cast<std::uint32_t>(second.size()));
   std::string_view name;
   long number = 0;
@@ -154,7 +155,7 @@ TEST(RecordFile, ReaderStopsAtTheEndOfABlockOfKnownLength) {
   EXPECT_EQ(number, 2);
   EXPECT_EQ(next.get(), '\n');
   EXPECT_EQ(next.get(), EOF);
-  record_reader rest(file, 5);
+  record_reader rest(unmapped, file, 5, 0);
   EXPECT_EQ(read_all(rest), first.substr(5) + second);
   std::fclose(file);
 }
