@@ -2,11 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace vintra {
 
@@ -107,6 +113,43 @@ std::string find_program_dir(const char* argv0) {
   if (n <= 0) return dir;
   split_path(std::string(buf, static_cast<std::size_t>(n)), dir, name);
   return dir;
+}
+
+void prepare_heap(std::uintmax_t bytes) {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+  // Below this much text a run's tables are small: nothing to gain.
+  constexpr std::uintmax_t kSmallest = std::uintmax_t{4} << 20;
+  // The heap is grown up front by half as much again as the text (a run
+  // uses somewhat more), up to this much.
+  constexpr std::uintmax_t kMost = std::uintmax_t{1} << 30;
+  // Blocks below this size come from the heap, not from a mapping of their
+  // own; it is glibc's own upper limit for the setting.
+  constexpr int kMapFrom = 32 << 20;
+  constexpr std::size_t kPart = 16 << 20;  // the heap grows in these steps
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  if (bytes < kSmallest) return;
+  const auto want = static_cast<std::size_t>(std::min(bytes + bytes / 2, kMost));
+  if (::mallopt(M_MMAP_THRESHOLD, kMapFrom) == 0 ||
+      ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(kMost)) == 0)
+    return;
+  std::vector<void*> parts;
+  parts.reserve(want / kPart + 1);
+  const auto before = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  for (std::size_t got = 0; got < want; got += kPart) {
+    void* const p = std::malloc(kPart);
+    if (p == nullptr) break;
+    parts.push_back(p);
+  }
+  // Freed, the parts stay in the heap as its free top, for the run to use.
+  for (void* p : parts) std::free(p);
+  const auto after = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  // Only whole huge pages can be backed by one; when the heap could not
+  // grow by sbrk (glibc then maps its memory elsewhere), nothing is asked.
+  const std::uintptr_t from = (before + kHugePage - 1) & ~(kHugePage - 1);
+  if (after > from) ::madvise(reinterpret_cast<void*>(from), after - from, MADV_HUGEPAGE);
+#else
+  (void)bytes;
+#endif
 }
 
 std::string format_date_line(const std::tm& t) {

@@ -151,6 +151,7 @@ int run_report(int argc, const char* const* argv, run_state& run) {
       for (const std::string& found : spec.matches)
         paths.push_back({spec.dir + found, spec.dir});
     }
+    prepare_heap(bytes);
     run.words.memo.reserve(expected_names(bytes));
     const int threads = scan_threads(run, paths.size());
     file_prefetch files(std::move(paths),

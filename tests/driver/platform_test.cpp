@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,6 +153,65 @@ TEST(FindProgramDir, KeepsTheFinalSeparator) {
   EXPECT_EQ(find_program_dir("/usr/local/bin/vintra"), "/usr/local/bin/");
   EXPECT_EQ(find_program_dir("./vintra"), "./");
   EXPECT_EQ(find_program_dir("build/vintra"), "build/");
+}
+
+// The VmFlags of the mapping of this process that holds address a, or ""
+// when /proc tells nothing of it.
+std::string mapping_flags(std::uintptr_t a) {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    std::uintptr_t lo, hi;
+    char dash;
+    std::istringstream head(line);
+    if (head >> std::hex >> lo >> dash >> hi && dash == '-' &&
+        line.find(' ') == line.find_first_of(' ')) {
+      inside = lo <= a && a < hi;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line;
+    }
+  }
+  return "";
+}
+
+// Gtest runs each test of this program in a process of its own, so the
+// heap settings made here reach no other test.
+TEST(PrepareHeap, GrowsTheHeapForLargeRunsOnlyAndAsksForHugePages) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the heap is glibc's only without a sanitizer";
+#else
+  if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage"))
+    GTEST_SKIP() << "no huge pages in this kernel";
+  const auto brk = [] { return reinterpret_cast<std::uintptr_t>(::sbrk(0)); };
+  const std::uintptr_t start = brk();
+  prepare_heap(std::uintmax_t{4} << 20 >> 1);  // 2 MB of text: nothing
+  EXPECT_EQ(brk(), start);
+
+  constexpr std::uintmax_t kText = std::uintmax_t{64} << 20;
+  prepare_heap(kText);
+  const std::uintptr_t end = brk();
+  // Half as much again as the text, less what the heap already had free.
+  EXPECT_GE(end - start, kText + kText / 2 - (std::uintmax_t{4} << 20));
+  const std::uintptr_t huge = std::uintptr_t{2} << 20;
+  const std::uintptr_t inside = ((start + huge - 1) & ~(huge - 1)) + huge;
+  ASSERT_LT(inside, end);
+  EXPECT_NE(mapping_flags(inside).find(" hg"), std::string::npos)
+      << mapping_flags(inside);
+
+  // A block of some megabytes now comes from that heap (from its free top,
+  // which may begin a little below where it grew), and is usable.
+  const std::size_t size = std::size_t{8} << 20;
+  auto* block = static_cast<unsigned char*>(std::malloc(size));
+  ASSERT_NE(block, nullptr);
+  const auto at = reinterpret_cast<std::uintptr_t>(block);
+  EXPECT_TRUE(at + size > start && at + size <= end)
+      << std::hex << at << " " << start << " " << end;
+  for (std::size_t i = 0; i < size; i += 4096) block[i] = static_cast<unsigned char>(i >> 12);
+  EXPECT_EQ(block[size - 4096], static_cast<unsigned char>((size - 4096) >> 12));
+  std::free(block);
+  EXPECT_EQ(brk(), end);  // freed memory stays in the heap
+#endif
 }
 
 }  // namespace
