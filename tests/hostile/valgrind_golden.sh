@@ -4,7 +4,10 @@
 # Each case goes through the golden runner, so its output is compared too;
 # vintra runs as valgrind --error-exitcode=1 --leak-check=full with a log per
 # run, and a case passes only when the runner passes and every log reports
-# no error and no leaked block. Exit status 77 when valgrind is missing.
+# no error and no lost block. Blocks still reachable at the end are not
+# counted: the program leaves its tables to the system when it exits (the
+# unit tests destroy whole runs in-process, under the leak checker of the
+# sanitizer build). Exit status 77 when valgrind is missing.
 set -u
 command -v valgrind > /dev/null || { echo "SKIP: valgrind is not installed"; exit 77; }
 binary=$(readlink -f "$1")
@@ -26,8 +29,9 @@ cat > "$work/bin/vintra" << EOF
 #!/usr/bin/env bash
 dir=\$(cd "\$(dirname "\$0")" && pwd)
 [ -x "\$dir/vintra.bin" ] || cp "$work/bin/vintra.bin" "\$dir/vintra.bin"
-exec valgrind -q --error-exitcode=1 --leak-check=full --show-leak-kinds=all \\
-  --errors-for-leak-kinds=all --log-file="$work/logs/\$VINTRA_CASE.%p.log" \\
+exec valgrind -q --error-exitcode=1 --leak-check=full \\
+  --show-leak-kinds=definite,indirect,possible \\
+  --errors-for-leak-kinds=definite,indirect,possible --log-file="$work/logs/\$VINTRA_CASE.%p.log" \\
   "\$dir/vintra.bin" "\$@"
 EOF
 chmod +x "$work/bin/vintra"
