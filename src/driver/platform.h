@@ -35,14 +35,15 @@ std::string find_program_dir(const char* argv0);
 /// "Sat Dec 12 18:17:17 2026\n": English names whatever the locale.
 std::string format_date_line(const std::tm& t);
 
-/// Readies the heap of this thread's process for a run over this many bytes
-/// of source text. With glibc on Linux, for a run of some megabytes: blocks
+/// Readies the main thread's heap for a run over this many bytes of source
+/// text. With glibc on Linux, for a run of some megabytes: blocks
 /// up to 32 MB come from the heap too, freed memory stays there until it is
 /// trimmed, and the heap is grown at once by about what such a run uses,
 /// asking the kernel to back that part with huge pages. The scan's tables
 /// are then filled through far fewer page faults, and looked up through far
 /// fewer TLB entries. Otherwise it does nothing. Call it from the main
-/// thread, before the run's large tables are made.
+/// thread, before the run's large tables are made (other threads allocate
+/// from heaps of their own).
 void prepare_heap(std::uintmax_t bytes);
 
 }  // namespace vintra

@@ -151,13 +151,15 @@ int run_report(int argc, const char* const* argv, run_state& run) {
       for (const std::string& found : spec.matches)
         paths.push_back({spec.dir + found, spec.dir});
     }
-    prepare_heap(bytes);
-    run.words.memo.reserve(expected_names(bytes));
+    // The helper starts reading the first files while the heap and the
+    // word memo are made ready.
     const int threads = scan_threads(run, paths.size());
     file_prefetch files(std::move(paths),
                         {run.opts.xref_quote_includes != 0,
                          run.opts.xref_angle_includes != 0, run.opts.include_paths},
                         threads);
+    prepare_heap(bytes);
+    run.words.memo.reserve(expected_names(bytes));
     // The run points at the files only while they exist, also when the
     // scan ends with an exception.
     struct files_in_run {

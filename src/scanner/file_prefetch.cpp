@@ -19,8 +19,11 @@ namespace {
 // ahead of the scan (at least one file, whatever its size). Once it has
 // that much, it sleeps until the scan has taken half of it: it then reads
 // several files in a row, and the scan wakes it only every few files.
-constexpr std::size_t kFilesAhead = 16;
-constexpr std::size_t kBytesAhead = 2 << 20;
+// Half of it must outlast what the helper may need for the next file: a
+// large one, or one whose headers are read first, takes it some
+// milliseconds, while the scan takes a few small files in one.
+constexpr std::size_t kFilesAhead = 64;
+constexpr std::size_t kBytesAhead = 4 << 20;
 // How much memory the headers read ahead may hold.
 constexpr std::size_t kHeaderBytes = 4 << 20;
 // How many scanned files are kept for their memory, when they held less
