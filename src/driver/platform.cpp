@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,8 +120,10 @@ void prepare_heap(std::uintmax_t bytes) {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
   // Below this much text a run's tables are small: nothing to gain.
   constexpr std::uintmax_t kSmallest = std::uintmax_t{4} << 20;
-  // The heap is grown up front by half as much again as the text (a run
-  // uses somewhat more), up to this much.
+  // The heap is grown up front by about what a run over the text uses (its
+  // tables of names level off while its line references keep growing: on
+  // the kernel corpus 32 MB for 26 MB of text, 115 MB for 16 times that),
+  // up to this much.
   constexpr std::uintmax_t kMost = std::uintmax_t{1} << 30;
   // Blocks below this size come from the heap, not from a mapping of their
   // own; it is glibc's own upper limit for the setting.
@@ -128,7 +131,15 @@ void prepare_heap(std::uintmax_t bytes) {
   constexpr std::size_t kPart = 16 << 20;  // the heap grows in these steps
   constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
   if (bytes < kSmallest) return;
-  const auto want = static_cast<std::size_t>(std::min(bytes + bytes / 2, kMost));
+  std::uintmax_t want =
+      std::min({bytes + bytes / 2, (std::uintmax_t{64} << 20) + bytes / 4, kMost});
+  // Under a limit on the process's memory, the heap grown ahead takes no
+  // more than a quarter of it.
+  for (const int resource : {RLIMIT_DATA, RLIMIT_AS}) {
+    struct rlimit limit;
+    if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+      want = std::min<std::uintmax_t>(want, limit.rlim_cur / 4);
+  }
   if (::mallopt(M_MMAP_THRESHOLD, kMapFrom) == 0 ||
       ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(kMost)) == 0)
     return;

@@ -1,6 +1,7 @@
 #include "driver/platform.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,8 +192,11 @@ TEST(PrepareHeap, GrowsTheHeapForLargeRunsOnlyAndAsksForHugePages) {
   constexpr std::uintmax_t kText = std::uintmax_t{64} << 20;
   prepare_heap(kText);
   const std::uintptr_t end = brk();
-  // Half as much again as the text, less what the heap already had free.
-  EXPECT_GE(end - start, kText + kText / 2 - (std::uintmax_t{4} << 20));
+  // 64 MB and a quarter of the text (less than half as much again as the
+  // text, here), less what the heap already had free.
+  constexpr std::uintmax_t kMB = std::uintmax_t{1} << 20;
+  EXPECT_GE(end - start, 64 * kMB + kText / 4 - 4 * kMB);
+  EXPECT_LE(end - start, 64 * kMB + kText / 4 + 8 * kMB);
   const std::uintptr_t huge = std::uintptr_t{2} << 20;
   const std::uintptr_t inside = ((start + huge - 1) & ~(huge - 1)) + huge;
   ASSERT_LT(inside, end);
@@ -211,6 +215,30 @@ TEST(PrepareHeap, GrowsTheHeapForLargeRunsOnlyAndAsksForHugePages) {
   EXPECT_EQ(block[size - 4096], static_cast<unsigned char>((size - 4096) >> 12));
   std::free(block);
   EXPECT_EQ(brk(), end);  // freed memory stays in the heap
+#endif
+}
+
+TEST(PrepareHeap, GrowsTheHeapByAQuarterOfAMemoryLimitAtMost) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the heap is glibc's only without a sanitizer";
+#else
+  if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage"))
+    GTEST_SKIP() << "no huge pages in this kernel";
+  constexpr std::uintmax_t kMB = std::uintmax_t{1} << 20;
+  struct rlimit limit;
+  ASSERT_EQ(::getrlimit(RLIMIT_DATA, &limit), 0);
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < 1024 * kMB)
+    GTEST_SKIP() << "a lower hard limit already";
+  limit.rlim_cur = 1024 * kMB;
+  ASSERT_EQ(::setrlimit(RLIMIT_DATA, &limit), 0);
+  const auto brk = [] { return reinterpret_cast<std::uintptr_t>(::sbrk(0)); };
+  const std::uintptr_t start = brk();
+  prepare_heap(4096 * kMB);  // without the limit: 1 GB
+  // A quarter of the limit, in 16 MB steps, less what the heap had free
+  // (all of it when an earlier test of this process grew it).
+  const std::uintptr_t grown = brk() - start;
+  EXPECT_GT(grown, 0u);
+  EXPECT_LE(grown, 256 * kMB + 16 * kMB);
 #endif
 }
 
