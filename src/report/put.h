@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vintra {
 
@@ -65,33 +67,68 @@ inline char* write_decimal(char* out, long n) {
   return end;
 }
 
-/// Collects text in a buffer of its own and adds it to a string a buffer
-/// at a time, so that the short pieces of an entry cost neither a call nor
-/// a look at the string's capacity each. What is collected reaches the
-/// string at flush(), which the owner calls before the string is used.
+/// Text made for the report, written straight into its room: unlike a
+/// string's, the room is not filled before it is written. Its memory is
+/// kept when it is cleared, so a text reused for piece after piece grows
+/// only at first.
+class text_buffer {
+ public:
+  const char* data() const { return text_.get(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::string_view view() const { return std::string_view(text_.get(), size_); }
+  void clear() { size_ = 0; }
+  void swap(text_buffer& other) noexcept {
+    text_.swap(other.text_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+  }
+  /// Room for at least n more characters after the text; returns where
+  /// they go, and in left how many fit.
+  char* room(std::size_t n, std::size_t& left) {
+    if (capacity_ - size_ < n) grow(n);
+    left = capacity_ - size_;
+    return text_.get() + size_;
+  }
+  /// The text now ends at end, within the room last given.
+  void end_at(const char* end) { size_ = static_cast<std::size_t>(end - text_.get()); }
+
+ private:
+  void grow(std::size_t n) {
+    std::size_t capacity = capacity_ < 4096 ? 4096 : capacity_ * 2;
+    if (capacity - size_ < n) capacity = size_ + n;
+    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ != 0) std::memcpy(bigger.get(), text_.get(), size_);
+    text_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+  std::unique_ptr<char[]> text_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+/// Writes into a text_buffer with no call and one comparison for each short
+/// piece of an entry. What is written is part of the text at flush(), which
+/// the owner calls before the text is used.
 class text_builder {
  public:
-  explicit text_builder(std::string& out) : out_(out) {}
+  explicit text_builder(text_buffer& out) : out_(out) { refill(kChunk); }
   text_builder(const text_builder&) = delete;
   text_builder& operator=(const text_builder&) = delete;
   void put(char c) {
-    if (used_ == kSize) flush();
-    buf_[used_++] = c;
+    if (at_ == end_) refill(1);
+    *at_++ = c;
   }
   void put(std::string_view s) {
-    if (s.size() > kSize - used_) return put_after_flush(s);
-    std::memcpy(buf_ + used_, s.data(), s.size());
-    used_ += s.size();
+    if (static_cast<std::size_t>(end_ - at_) < s.size()) refill(s.size());
+    std::memcpy(at_, s.data(), s.size());
+    at_ += s.size();
   }
   /// n copies of c.
   void repeat(char c, std::size_t n) {
-    while (n > 0) {
-      if (used_ == kSize) flush();
-      const std::size_t k = n < kSize - used_ ? n : kSize - used_;
-      std::memset(buf_ + used_, c, k);
-      used_ += k;
-      n -= k;
-    }
+    if (static_cast<std::size_t>(end_ - at_) < n) refill(n);
+    std::memset(at_, c, n);
+    at_ += n;
   }
   /// "%-Ns"
   void left(std::string_view s, int width) {
@@ -101,37 +138,30 @@ class text_builder {
   }
   /// "%-Nd" / "%-Nld" for widths up to 8.
   void number_left(long n, int width) {
-    if (kSize - used_ < kNumberRoom) flush();
-    char* at = buf_ + used_;
-    const int len = static_cast<int>(write_decimal(at, n) - at);
-    std::memcpy(at + len, "        ", 8);  // the padding, and maybe more
-    used_ += static_cast<std::size_t>(len < width ? width : len);
+    if (static_cast<std::size_t>(end_ - at_) < kNumberRoom) refill(kNumberRoom);
+    const int len = static_cast<int>(write_decimal(at_, n) - at_);
+    std::memcpy(at_ + len, "        ", 8);  // the padding, and maybe more
+    at_ += len < width ? width : len;
   }
-  void flush() {
-    out_.append(buf_, used_);
-    used_ = 0;
-  }
+  void flush() { out_.end_at(at_); }
 
  private:
-  // put() of a text that does not fit in what is left of the buffer.
-  [[gnu::noinline]] void put_after_flush(std::string_view s) {
-    flush();
-    if (s.size() > kSize) {
-      out_.append(s);
-      return;
-    }
-    std::memcpy(buf_, s.data(), s.size());
-    used_ = s.size();
+  // Room for at least n more characters, and some to go on with.
+  [[gnu::noinline]] void refill(std::size_t n) {
+    if (at_ != nullptr) out_.end_at(at_);
+    std::size_t left;
+    at_ = out_.room(n < kChunk ? kChunk : n, left);
+    end_ = at_ + left;
   }
-  static constexpr std::size_t kSize = 4096;
+  static constexpr std::size_t kChunk = 4096;
   static constexpr std::size_t kNumberRoom = 32;  // sign, digits, 8 spaces
-  std::string& out_;
-  std::size_t used_ = 0;
-  char buf_[kSize];
+  text_buffer& out_;
+  char* at_ = nullptr;
+  char* end_ = nullptr;
 };
 
 /// Writes the collected text and empties it.
-inline void flush_text(std::FILE* out, std::string& text) {
+inline void flush_text(std::FILE* out, text_buffer& text) {
   fwrite_unlocked(text.data(), 1, text.size(), out);
   text.clear();
 }

@@ -15,6 +15,7 @@
 namespace vintra {
 
 struct run_state;
+class text_buffer;
 class text_builder;
 
 void print_page_header(std::FILE* out, const std::string& print_date,
@@ -30,7 +31,7 @@ void print_users(std::FILE* out, const run_state& run,
                  int start_column);
 
 /// The same users list, added to a text.
-void append_users(std::string& text, const run_state& run,
+void append_users(text_buffer& text, const run_state& run,
                   std::span<const line_ref> lines, int line_width,
                   int start_column);
 void append_users(text_builder& text, const run_state& run,
@@ -46,10 +47,10 @@ void print_verbose_section(run_state& run, int line_width, int threads);
 int verbose_threads();
 
 /// One entry of the globals section and of the function summary.
-void append_global_entry(std::string& text, const run_state& run,
+void append_global_entry(text_buffer& text, const run_state& run,
                          std::string_view name, const var_rec& v,
                          int line_width);
-void append_summary_entry(std::string& text, const run_state& run,
+void append_summary_entry(text_buffer& text, const run_state& run,
                           const func_rec& f);
 void append_global_entry(text_builder& text, const run_state& run,
                          std::string_view name, const var_rec& v,

@@ -37,7 +37,7 @@ void append_users(text_builder& text, const run_state& run,
   }
 }
 
-void append_users(std::string& text, const run_state& run,
+void append_users(text_buffer& text, const run_state& run,
                   std::span<const line_ref> lines, int line_width,
                   int start_column) {
   text_builder out(text);
@@ -55,7 +55,7 @@ constexpr std::size_t kWriteSize = 1 << 16;
 void print_users(std::FILE* out, const run_state& run,
                  const std::vector<line_ref>& lines, int line_width,
                  int start_column) {
-  static std::string text;  // reused: a list is written in one piece
+  static text_buffer text;  // reused: a list is written in one piece
   text.clear();
   append_users(text, run, lines, line_width, start_column);
   flush_text(out, text);
@@ -75,7 +75,7 @@ void append_global_entry(text_builder& text, const run_state& run,
   text.put('\n');
 }
 
-void append_global_entry(std::string& text, const run_state& run,
+void append_global_entry(text_buffer& text, const run_state& run,
                          std::string_view name, const var_rec& v,
                          int line_width) {
   text_builder out(text);
@@ -101,7 +101,7 @@ void append_summary_entry(text_builder& text, const run_state& run,
   text.put("]\n");
 }
 
-void append_summary_entry(std::string& text, const run_state& run,
+void append_summary_entry(text_buffer& text, const run_state& run,
                           const func_rec& f) {
   text_builder out(text);
   append_summary_entry(out, run, f);
@@ -126,7 +126,7 @@ void end_listing_section(const run_state& run, int line_width) {
 void print_globals_section(run_state& run, int line_width) {
   std::FILE* out = run.out;
   begin_globals_section(run, line_width);
-  std::string text;
+  text_buffer text;
   for (const auto& [name, v] : sorted_globals(run.syms.globals_root)) {
     append_global_entry(text, run, name, *v, line_width);
     if (text.size() >= kWriteSize) flush_text(out, text);
@@ -138,7 +138,7 @@ void print_globals_section(run_state& run, int line_width) {
 void print_function_summary(run_state& run, int line_width) {
   std::FILE* out = run.out;
   begin_function_summary(run, line_width);
-  std::string text;
+  text_buffer text;
   for (const func_rec* f : functions_by_name(run.syms)) {
     append_summary_entry(text, run, *f);
     if (text.size() >= kWriteSize) flush_text(out, text);

@@ -205,7 +205,7 @@ struct listing_sections::piece_maker {
       pieces.push_back({s, i, std::min(entries, i + per_piece)});
     first_piece[s + 1] = pieces.size();
   }
-  void make(std::size_t k, std::string& text) const {
+  void make(std::size_t k, text_buffer& text) const {
     const piece& p = pieces[k];
     text_builder out(text);
     for (std::size_t i = p.first; i < p.end; ++i) {
@@ -241,7 +241,7 @@ class listing_sections::helper_pieces {
     thread_.join();
   }
   /// Waits for an odd piece and hands it over in text (swapped).
-  void take(std::size_t piece, std::string& text) {
+  void take(std::size_t piece, text_buffer& text) {
     const std::size_t k = piece / 2;
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return made_ > k || failure_; });
@@ -256,7 +256,7 @@ class listing_sections::helper_pieces {
  private:
   void work() {
     try {
-      std::string text;
+      text_buffer text;
       for (std::size_t piece = 1; piece < maker_.pieces.size(); piece += 2) {
         maker_.make(piece, text);
         std::unique_lock<std::mutex> lock(mutex_);
@@ -277,7 +277,7 @@ class listing_sections::helper_pieces {
   const piece_maker& maker_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::string slots_[kAhead];  // odd piece 2k+1 in slots_[k % kAhead]
+  text_buffer slots_[kAhead];  // odd piece 2k+1 in slots_[k % kAhead]
   std::size_t made_ = 0;       // odd pieces made
   std::size_t taken_ = 0;      // odd pieces taken by the writer
   bool stop_ = false;
@@ -352,7 +352,7 @@ listing_sections::listing_sections(run_state& run, int line_width, int threads)
 listing_sections::~listing_sections() = default;
 
 void listing_sections::print_pieces(int s) {
-  std::string text;
+  text_buffer text;
   for (std::size_t k = maker_->first_piece[s]; k < maker_->first_piece[s + 1]; ++k) {
     if (helper_ && k % 2 == 1)
       helper_->take(k, text);

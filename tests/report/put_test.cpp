@@ -32,7 +32,7 @@ TEST(Put, DecimalsAsPrintfWritesThem) {
 }
 
 TEST(Put, NumbersPaddedOnTheRightAsPrintfPadsThem) {
-  std::string text;
+  text_buffer text;
   std::string expected;
   text_builder out(text);
   for (int width : {5, 6}) {
@@ -44,13 +44,14 @@ TEST(Put, NumbersPaddedOnTheRightAsPrintfPadsThem) {
     }
   }
   out.flush();
-  EXPECT_EQ(text, expected);
+  EXPECT_EQ(text.view(), expected);
 }
 
-// Texts of every size around the builder's own buffer, after any fill of
-// it, reach the string whole and in order.
+// Texts of every size around the room the builder takes at a time, after
+// any fill of it, reach the text whole and in order, also when the text
+// grows under them; a text cleared and written again holds only the new.
 TEST(Put, TextsLongerThanTheBufferKeepTheirOrder) {
-  std::string text;
+  text_buffer text;
   std::string expected;
   text_builder out(text);
   char c = 'a';
@@ -65,7 +66,14 @@ TEST(Put, TextsLongerThanTheBufferKeepTheirOrder) {
       expected += small + large + "|";
     }
   out.flush();
-  EXPECT_EQ(text, expected);
+  EXPECT_EQ(text.view(), expected);
+
+  text.clear();
+  text_builder again(text);
+  again.repeat('x', 5000);
+  again.put("end");
+  again.flush();
+  EXPECT_EQ(text.view(), std::string(5000, 'x') + "end");
 }
 
 }  // namespace
