@@ -75,7 +75,6 @@ class text_buffer {
  public:
   const char* data() const { return text_.get(); }
   std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
   std::string_view view() const { return std::string_view(text_.get(), size_); }
   void clear() { size_ = 0; }
   void swap(text_buffer& other) noexcept {
