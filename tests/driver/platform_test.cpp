@@ -166,8 +166,7 @@ std::string mapping_flags(std::uintptr_t a) {
     std::uintptr_t lo, hi;
     char dash;
     std::istringstream head(line);
-    if (head >> std::hex >> lo >> dash >> hi && dash == '-' &&
-        line.find(' ') == line.find_first_of(' ')) {
+    if (head >> std::hex >> lo >> dash >> hi && dash == '-') {
       inside = lo <= a && a < hi;
     } else if (inside && line.rfind("VmFlags:", 0) == 0) {
       return line;
@@ -176,7 +175,7 @@ std::string mapping_flags(std::uintptr_t a) {
   return "";
 }
 
-// Gtest runs each test of this program in a process of its own, so the
+// CTest runs each test of this program in a process of its own, so the
 // heap settings made here reach no other test.
 TEST(PrepareHeap, GrowsTheHeapForLargeRunsOnlyAndAsksForHugePages) {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
