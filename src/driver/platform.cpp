@@ -163,6 +163,12 @@ void prepare_heap(std::uintmax_t bytes) {
 #endif
 }
 
+void trim_heap() {
+#ifdef __GLIBC__
+  ::malloc_trim(0);
+#endif
+}
+
 std::string format_date_line(const std::tm& t) {
   static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed",
                                       "Thu", "Fri", "Sat"};

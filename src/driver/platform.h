@@ -1,7 +1,7 @@
 // The few services of the operating system that the run needs: opening
 // regular files only, matching a file specification with wildcards, the
-// program's directory, the date line of the page headers, and a heap made
-// ready for a large run.
+// program's directory, the date line of the page headers, and the heap made
+// ready for a large run and trimmed after it.
 #pragma once
 
 #include <cstdint>
@@ -45,5 +45,9 @@ std::string format_date_line(const std::tm& t);
 /// thread, before the run's large tables are made (other threads allocate
 /// from heaps of their own).
 void prepare_heap(std::uintmax_t bytes);
+
+/// Gives the heap's free memory back to the system (with glibc; elsewhere
+/// it does nothing).
+void trim_heap();
 
 }  // namespace vintra

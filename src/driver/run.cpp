@@ -2,8 +2,6 @@
 // dispatch, and the fatal ends.
 #include "driver/run.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -99,9 +97,7 @@ void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
 void release_scan_tables(run_state& run) {
   run.words.memo = word_memo();
   run.syms.name_caches = name_cache_table();
-#ifdef __GLIBC__
-  ::malloc_trim(0);
-#endif
+  trim_heap();
 }
 
 void check_record_file(const run_state& run) {
