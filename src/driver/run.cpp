@@ -100,7 +100,8 @@ void release_scan_tables(run_state& run) {
   trim_heap();
 }
 
-void check_record_file(const run_state& run) {
+void check_record_file(run_state& run) {
+  run.record_out.end();
   if (std::ferror(run.record_file) || std::fflush(run.record_file) != 0)
     throw fatal_error(
         "\n\aERROR: Can't write temporary output file...terminating...\n", 1);
@@ -154,6 +155,8 @@ int run_report(int argc, const char* const* argv, run_state& run) {
                         {run.opts.xref_quote_includes != 0,
                          run.opts.xref_angle_includes != 0, run.opts.include_paths},
                         threads);
+    // With the second core the blocks are written while the scan goes on.
+    run.record_out.begin(run.record_file, threads > 1);
     prepare_heap(bytes);
     run.words.memo.reserve(expected_names(bytes));
     // The run points at the files only while they exist, also when the
@@ -204,6 +207,7 @@ int run_main(int argc, const char* const* argv, run_state& run) {
     out_of_memory(run);
     status = 1;
   }
+  run.record_out.end();
   if (run.record_file != nullptr) {
     std::fclose(run.record_file);
     run.record_file = nullptr;

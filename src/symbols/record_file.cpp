@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "driver/run.h"
 #include "report/put.h"
@@ -108,8 +109,91 @@ void write_function_record(run_state& run) {
   w.put('\n');
   run.syms.body_emptied();
   f->record_len = w.size <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(w.size) : 0;
-  std::fwrite(run.record_block.text.get(), 1, w.size, run.record_file);
+  run.record_out.write(run.record_file, run.record_block.text.get(), w.size);
   run.record_end += static_cast<long>(w.size);
+}
+
+void record_writer::begin(std::FILE* file, bool threaded) {
+  end();
+  file_ = file;
+  threaded_ = threaded;
+}
+
+void record_writer::write(std::FILE* file, const char* text, std::size_t n) {
+  if (file_ == nullptr || !threaded_) {
+    std::fwrite(text, 1, n, file);
+    return;
+  }
+  if (piece_.size() + n > kPiece && !piece_.empty()) {
+    hand_over();
+    if (!threaded_) {  // no thread could be started
+      std::fwrite(text, 1, n, file);
+      return;
+    }
+  }
+  if (piece_.capacity() == 0) piece_.reserve(kPiece);
+  piece_.insert(piece_.end(), text, text + n);
+}
+
+void record_writer::hand_over() {
+  if (!thread_.joinable()) {
+    try {
+      spent_.reserve(kPieces);
+      thread_ = std::thread([this] { work(); });
+    } catch (const std::system_error&) {
+      std::fwrite(piece_.data(), 1, piece_.size(), file_);
+      piece_.clear();
+      threaded_ = false;
+      return;
+    }
+  }
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return unwritten_ < kPieces; });
+  full_.push_back(std::move(piece_));
+  ++unwritten_;
+  piece_ = {};
+  if (!spent_.empty()) {
+    piece_ = std::move(spent_.back());
+    spent_.pop_back();
+  }
+  lock.unlock();
+  changed_.notify_all();
+}
+
+void record_writer::work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stop_ || !full_.empty(); });
+    if (full_.empty()) return;
+    std::vector<char> piece = std::move(full_.front());
+    full_.pop_front();
+    lock.unlock();
+    std::fwrite(piece.data(), 1, piece.size(), file_);
+    piece.clear();
+    lock.lock();
+    spent_.push_back(std::move(piece));  // room was reserved
+    --unwritten_;
+    changed_.notify_all();
+  }
+}
+
+void record_writer::end() {
+  if (file_ == nullptr) return;
+  if (thread_.joinable()) {
+    if (!piece_.empty()) hand_over();
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+    stop_ = false;
+  } else if (!piece_.empty()) {
+    std::fwrite(piece_.data(), 1, piece_.size(), file_);
+  }
+  piece_ = {};
+  spent_ = {};
+  file_ = nullptr;
 }
 
 namespace {

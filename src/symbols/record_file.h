@@ -10,11 +10,16 @@
 //   end of block:  "\n"
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace vintra {
 
@@ -25,6 +30,46 @@ struct run_state;
 struct block_buffer {
   std::unique_ptr<char[]> text;
   std::size_t capacity = 0;
+};
+
+/// The blocks on their way to the record file. Outside a session each block
+/// is written to the file at once. In a session with a thread, blocks are
+/// gathered into pieces that a thread of their own appends to the file, so
+/// the writes cost the scan nothing but a copy; the scan waits only when
+/// kPieces pieces are still to be written.
+class record_writer {
+ public:
+  record_writer() = default;
+  ~record_writer() { end(); }
+  record_writer(const record_writer&) = delete;
+  record_writer& operator=(const record_writer&) = delete;
+
+  /// Begins a session on file; threaded lets it start its thread (when
+  /// the first piece is full). Where no thread can be started, the blocks
+  /// are written at once.
+  void begin(std::FILE* file, bool threaded);
+  /// Appends a block to file, which is the session's file during one.
+  void write(std::FILE* file, const char* text, std::size_t n);
+  /// Ends the session: everything is in the file (or the file's error
+  /// flag is set) and the thread has stopped.
+  void end();
+
+  static constexpr std::size_t kPiece = 256 << 10;
+  static constexpr std::size_t kPieces = 4;
+
+ private:
+  void hand_over();  // the current piece to the thread
+  void work();
+  std::FILE* file_ = nullptr;  // during a session
+  bool threaded_ = false;
+  std::vector<char> piece_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::vector<char>> full_;   // to be written, in order
+  std::vector<std::vector<char>> spent_;  // written, memory to reuse
+  std::size_t unwritten_ = 0;  // pieces handed over and not yet written
+  bool stop_ = false;
+  std::thread thread_;
 };
 
 /// Writes the block of cur_func, stores its position in record_pos and

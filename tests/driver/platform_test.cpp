@@ -158,7 +158,7 @@ TEST(FindProgramDir, KeepsTheFinalSeparator) {
 
 // The VmFlags of the mapping of this process that holds address a, or ""
 // when /proc tells nothing of it.
-std::string mapping_flags(std::uintptr_t a) {
+[[maybe_unused]] std::string mapping_flags(std::uintptr_t a) {
   std::ifstream smaps("/proc/self/smaps");
   std::string line;
   bool inside = false;

@@ -320,12 +320,13 @@ unreadable_file)
   ;;
 
 no_thread)
-  # Two files read ahead and a verbose section large enough to be made by
+  # Two files read ahead, function records enough to be written by a
+  # thread of their own and a verbose section large enough to be made by
   # two threads, where no second thread can be started (one process at
   # most for the user): the report is the one the same run makes with the
   # threads.
   command -v prlimit > /dev/null || { echo "SKIP: no prlimit"; exit 77; }
-  awk 'BEGIN { for (i = 0; i < 1500; i++)
+  awk 'BEGIN { for (i = 0; i < 20000; i++)
     printf "int f%d(int a)\n{\n  return g(a) + %d;\n}\n", i, i }' > many.c
   printf '#include "many.h"\nint g(int a)\n{\n  return f7(a) + h;\n}\n' > more.c
   printf 'int h;\n' > many.h
@@ -440,6 +441,15 @@ record_file_full)
   expect_status 1
   expect_err '\n\aERROR: Can'"'"'t write temporary output file...terminating...\n'
   expect_out '^Module 1: many\.c$'
+  expect_no_out 'F U N C T I O N S'
+  # Over two files the blocks are written by a thread of their own while
+  # the scan goes on; its failed writes end the run the same way.
+  awk 'BEGIN { for (i = 0; i < 20000; i++) printf "int h%d(int p)\n{\n  g(p);\n}\n", i }' > more.c
+  (trap '' XFSZ; ulimit -f 64; exec timeout "$limit" "$vintra" many.c more.c 2> err < /dev/null) | cat > out
+  status=${PIPESTATUS[0]}
+  expect_status 1
+  expect_err '\n\aERROR: Can'"'"'t write temporary output file...terminating...\n'
+  expect_out '^Module 2: more\.c$'
   expect_no_out 'F U N C T I O N S'
   ;;
 

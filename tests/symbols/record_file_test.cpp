@@ -206,5 +206,67 @@ TEST(RecordFile, MappedReaderGivesTheSameBlocks) {
   std::fclose(file);
 }
 
+// Blocks handed to a writer reach the file whole and in order, however they
+// fall on its pieces: written at once outside a session, gathered and
+// written by the session's thread (or at its end, when too few came to
+// start one) inside.
+TEST(RecordFile, WriterKeepsEveryBlockInOrder) {
+  const auto file_text = [](std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::getc(file)) != EOF;) text.push_back(static_cast<char>(c));
+    return text;
+  };
+  struct Case {
+    const char* what;
+    bool threaded;
+    std::size_t blocks;
+    std::size_t big_every;  // every so many blocks, one longer than a piece
+  } cases[] = {
+      {"no thread", false, 2000, 0},
+      {"a few blocks", true, 3, 0},
+      {"pieces over and over", true, 60000, 0},
+      {"blocks longer than a piece", true, 3000, 700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::string expected;
+    {
+      record_writer writer;
+      writer.write(file, "before ", 7);  // outside a session
+      writer.begin(file, c.threaded);
+      for (std::size_t i = 0; i < c.blocks; ++i) {
+        std::string block = " f" + std::to_string(i) + " " + std::to_string(i % 97) + "\n\t\t\n";
+        if (c.big_every != 0 && i % c.big_every == 1)
+          block.append(record_writer::kPiece + i, static_cast<char>('a' + i % 26));
+        writer.write(file, block.data(), block.size());
+        expected += block;
+      }
+      writer.end();
+      writer.write(file, "after", 5);
+    }
+    EXPECT_TRUE(file_text(file) == "before " + expected + "after");
+    EXPECT_FALSE(std::ferror(file));
+    std::fclose(file);
+  }
+}
+
+// A write that fails in the session's thread leaves the file's error flag
+// set for the check after the scan.
+TEST(RecordFile, WriterThreadLeavesWriteErrorsOnTheFile) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+  record_writer writer;
+  writer.begin(full, true);
+  const std::string block(1000, 'x');
+  for (int i = 0; i < 2000; ++i) writer.write(full, block.data(), block.size());
+  writer.end();
+  EXPECT_TRUE(std::ferror(full));
+  std::fclose(full);
+}
+
 }  // namespace
 }  // namespace vintra
