@@ -240,16 +240,25 @@ class listing_sections::helper_pieces {
     changed_.notify_all();
     thread_.join();
   }
-  /// Waits for an odd piece and hands it over in text (swapped).
-  void take(std::size_t piece, text_buffer& text) {
+  /// Waits for an odd piece and writes it to out. The text is written from
+  /// the helper's own buffer, which stays the helper's: the memory each
+  /// thread writes the report into is never handed to the other, so
+  /// neither waits for the other's cache.
+  void write(std::size_t piece, std::FILE* out) {
     const std::size_t k = piece / 2;
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return made_ > k || failure_; });
-    if (failure_) std::rethrow_exception(failure_);
-    text.swap(slots_[k % kAhead]);
-    slots_[k % kAhead].clear();
-    ++taken_;
-    lock.unlock();
+    text_buffer* text;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return made_ > k || failure_; });
+      if (failure_) std::rethrow_exception(failure_);
+      text = &slots_[k % kAhead];
+    }
+    // The slot is the writer's until taken_ counts it.
+    flush_text(out, *text);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++taken_;
+    }
     changed_.notify_all();
   }
 
@@ -354,11 +363,12 @@ listing_sections::~listing_sections() = default;
 void listing_sections::print_pieces(int s) {
   text_buffer text;
   for (std::size_t k = maker_->first_piece[s]; k < maker_->first_piece[s + 1]; ++k) {
-    if (helper_ && k % 2 == 1)
-      helper_->take(k, text);
-    else
+    if (helper_ && k % 2 == 1) {
+      helper_->write(k, run_.out);
+    } else {
       maker_->make(k, text);
-    flush_text(run_.out, text);
+      flush_text(run_.out, text);
+    }
   }
 }
 
