@@ -33,7 +33,8 @@ constexpr std::size_t kKeptBytes = 1 << 20;
 
 // Reads an open file from its start to its end (or to a read error, which
 // ends a file for the line reader too) into text, which holds cap bytes and
-// grows as needed.
+// grows as needed. At least one byte stays free after the text: the buffer
+// grows before a read whenever it is full.
 std::size_t read_whole(int fd, std::unique_ptr<char[]>& text, std::size_t& cap) {
   std::size_t size = 0;
   for (;;) {
@@ -87,8 +88,8 @@ void open_source_file(const std::string& path, bool read_whole_file,
     return;
   }
   f.file.reset();
+  lex_text(text.get(), size, f.lexed);  // read_whole leaves a byte free after the text
   f.reader = std::make_unique<line_reader>(std::move(text), size);
-  lex_file(*f.reader, f.lexed);
   f.size = cap + f.lexed.out.bytes() + f.lexed.lines.capacity() * sizeof(lexed_line);
 }
 

@@ -62,6 +62,11 @@ void scan_file(run_state& run, line_reader& reader, const lexed_file& lexed);
 /// back at the file's start. The file is less than 16 MB long.
 void lex_file(line_reader& reader, lexed_file& file);
 
+/// The same for the size bytes of a file at text, lexed where they lie:
+/// text[size] must be there to be written. The text is changed while each
+/// line is lexed and is as it was afterwards.
+void lex_text(char* text, std::size_t size, lexed_file& file);
+
 /// Opens or closes a literal for a quote character.
 void toggle_quote(char c, char& quote_char);
 

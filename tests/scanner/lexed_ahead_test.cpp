@@ -35,12 +35,43 @@ std::string scan_result(scan_run& r) {
   return result;
 }
 
+// Everything lexing leaves for the scan, as text.
+std::string dump(const lexed_file& f) {
+  std::string out;
+  for (const lexed_line& l : f.lines)
+    out += std::to_string(l.offset_and_states) + "," + std::to_string(l.first_event) +
+           "," + std::to_string(l.first_name) + " ";
+  out += "|";
+  for (const lex_event& e : f.out.events)
+    out += std::to_string(e.pos) + ":" + std::to_string(static_cast<int>(e.kind)) + ":" +
+           std::to_string(static_cast<int>(e.c)) + ":" + std::to_string(e.flags) + " ";
+  out += "|";
+  for (const lex_name& n : f.out.names)
+    out += std::to_string(n.hash) + ":" + std::to_string(n.first_len) + ":" +
+           std::to_string(n.aux) + " ";
+  out += "|" + f.out.chains + "|";
+  for (const lexed_include& i : f.includes) out += i.name + i.closing + " ";
+  return out;
+}
+
+// Lexes text as a run does (where it lies, in a buffer with one byte free
+// after it), checks that this gives what lexing line by line through a
+// reader gives and leaves the text as it was, then scans it.
 void scan_lexed(scan_run& r, const std::string& text) {
   auto bytes = std::make_unique_for_overwrite<char[]>(text.size() + 1);
   std::memcpy(bytes.get(), text.data(), text.size());
-  line_reader reader(std::move(bytes), text.size());
   lexed_file lexed;
-  lex_file(reader, lexed);
+  lex_text(bytes.get(), text.size(), lexed);
+  EXPECT_EQ(std::string(bytes.get(), text.size()), text);
+  {
+    auto copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+    std::memcpy(copy.get(), text.data(), text.size());
+    line_reader by_reader(std::move(copy), text.size());
+    lexed_file expected;
+    lex_file(by_reader, expected);
+    EXPECT_EQ(dump(lexed), dump(expected));
+  }
+  line_reader reader(std::move(bytes), text.size());
   scan_file(r.run, reader, lexed);
 }
 
@@ -70,10 +101,13 @@ TEST(LexedAhead, ScansAsLineByLine) {
       // number tails, member chains, (*p).x
       "int a = 0x1F + 10L; float b = 1.5e3f; int c = 2int;\n",
       "void f()\n{\n  p->q.r = (*s).t; u.v->w; x- >y;\n}\n",
-      // line ends: none at the end, CR LF, a NUL inside a line
+      // line ends: none at the end, CR LF, a NUL inside a line, a CR
+      // without a LF, empty lines, an include line ended by CR LF
       "int last",
       "int a;\r\nint b;\r\nvoid f(void)\r\n{\r\n  a = b;\r\n}\r\n",
       std::string("int a\0b;\nint c;\n", 16),
+      "int a;\rint b;\n\n\r\n\r\nint c;\r",
+      "#include \"a.h\"\r\n#include <b.h>\n  include \"c.h\"\nint d;\r\n",
       // type names made while scanning
       "typedef int T;\nstruct S { T x; };\nT v;\nenum E { A, B } e;\n",
       // '#' in a comment or literal still marks a directive; a continued
