@@ -120,16 +120,13 @@ void record_writer::begin(std::FILE* file, bool threaded) {
 }
 
 void record_writer::write(std::FILE* file, const char* text, std::size_t n) {
+  // A full piece goes to the thread; where none can be started, the session
+  // writes everything at once from here on.
+  if (file_ != nullptr && threaded_ && !piece_.empty() && piece_.size() + n > kPiece)
+    hand_over();
   if (file_ == nullptr || !threaded_) {
     std::fwrite(text, 1, n, file);
     return;
-  }
-  if (piece_.size() + n > kPiece && !piece_.empty()) {
-    hand_over();
-    if (!threaded_) {  // no thread could be started
-      std::fwrite(text, 1, n, file);
-      return;
-    }
   }
   if (piece_.capacity() == 0) piece_.reserve(kPiece);
   piece_.insert(piece_.end(), text, text + n);

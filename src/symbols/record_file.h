@@ -1,6 +1,8 @@
 // The function record file: one text block per closed function body, holding
-// its calls, parameters, locals and globals used. Written when the body
-// closes, read back by the verbose section and the call tree.
+// its calls, parameters, locals and globals used. Made when the body
+// closes and appended through a record_writer (in a run, by a thread of its
+// own); read back by the verbose section and the call tree once the scan is
+// over.
 //
 // Block layout (every character one byte):
 //   calls part:    " name module" per call, then "\n"
