@@ -4,6 +4,7 @@
 // many of them reach the stream in one write.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -67,6 +68,30 @@ inline char* write_decimal(char* out, long n) {
   return end;
 }
 
+/// Copies n bytes from from to to; most texts of an entry are a few bytes
+/// long, and are copied here without a call.
+inline void copy_short(char* to, const char* from, std::size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n != 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 /// Text made for the report, written straight into its room: unlike a
 /// string's, the room is not filled before it is written. Its memory is
 /// kept when it is cleared, so a text reused for piece after piece grows
@@ -120,7 +145,7 @@ class text_builder {
   }
   void put(std::string_view s) {
     if (static_cast<std::size_t>(end_ - at_) < s.size()) refill(s.size());
-    std::memcpy(at_, s.data(), s.size());
+    copy_short(at_, s.data(), s.size());
     at_ += s.size();
   }
   /// n copies of c.
@@ -141,6 +166,14 @@ class text_builder {
     const int len = static_cast<int>(write_decimal(at_, n) - at_);
     std::memcpy(at_ + len, "        ", 8);  // the padding, and maybe more
     at_ += len < width ? width : len;
+  }
+  /// "%-Nld" of a number whose n digits (n below 8, N at most 8) are the
+  /// first bytes of digits, in memory order.
+  void digits_left(std::uint64_t digits, int n, int width) {
+    if (static_cast<std::size_t>(end_ - at_) < kNumberRoom) refill(kNumberRoom);
+    std::memcpy(at_, &digits, 8);
+    std::memcpy(at_ + n, "        ", 8);
+    at_ += n < width ? width : n;
   }
   void flush() { out_.end_at(at_); }
 

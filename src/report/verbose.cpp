@@ -33,16 +33,23 @@ void append_variable_entry(record_reader& in, const run_state& run,
   text.put("]\n          ");
   int column = 10;
   for (;;) {
-    const int c = in.get();
-    if (c == '\n' || c == EOF) break;
+    std::uint64_t digits;
+    const int n = in.line_number(digits);
     long line = 0;
-    if (!in.number(line)) break;
+    if (n == 0) {
+      const int c = in.get();
+      if (c == '\n' || c == EOF) break;
+      if (!in.number(line)) break;
+    }
     column += 6;
     if (column > line_width) {
       text.put("\n          ");
       column = 16;
     }
-    text.number_left(line, 6);
+    if (n != 0)
+      text.digits_left(digits, n, 6);
+    else
+      text.number_left(line, 6);
   }
   text.put('\n');
 }
@@ -205,6 +212,24 @@ struct listing_sections::piece_maker {
       pieces.push_back({s, i, std::min(entries, i + per_piece)});
     first_piece[s + 1] = pieces.size();
   }
+  // The verbose entries are taken in name order, so what each one reads
+  // lies anywhere in memory: the records are loaded a few entries ahead,
+  // and what they point to (name, users, block) when the record has come.
+  // (The other sections' entries are short, and gained nothing from it.)
+  static constexpr std::size_t kRecordAhead = 4;
+  static constexpr std::size_t kTextAhead = 2;
+  void prefetch_verbose(std::size_t i, std::size_t end) const {
+    if (i + kRecordAhead < end) __builtin_prefetch(listed[i + kRecordAhead]);
+    if (i + kTextAhead >= end) return;
+    const func_rec& f = *listed[i + kTextAhead];
+    __builtin_prefetch(f.name.data());
+    __builtin_prefetch(f.users.data());
+    if (run.record_view.covers(f.record_pos, f.record_len)) {
+      const char* block = run.record_view.at(f.record_pos);
+      __builtin_prefetch(block);
+      __builtin_prefetch(block + 64);
+    }
+  }
   void make(std::size_t k, text_buffer& text) const {
     const piece& p = pieces[k];
     text_builder out(text);
@@ -218,6 +243,7 @@ struct listing_sections::piece_maker {
           append_summary_entry(out, run, *functions[i]);
           break;
         default:
+          prefetch_verbose(i, p.end);
           append_entry(run, *listed[i], line_width, out);
           break;
       }

@@ -12,7 +12,9 @@
 //   end of block:  "\n"
 #pragma once
 
+#include <bit>
 #include <condition_variable>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -134,11 +136,28 @@ class record_reader {
       return false;
     }
     const char* start = p_ - 1;
+    // Eight bytes at a time up to the first one that may be white space
+    // (every such byte is below '!'); the bytes are then looked at one by
+    // one, from there or for the last few.
+    for (; end_ - p_ >= 8; p_ += 8) {
+      const std::uint64_t low = bytes_below_bang(load8(p_));
+      if (low != 0) {
+        p_ += std::countr_zero(low) / 8;
+        break;
+      }
+    }
     while (p_ != end_ && !is_record_space(static_cast<unsigned char>(*p_))) ++p_;
     out = std::string_view(start, static_cast<std::size_t>(p_ - start));
     return true;
   }
   bool number(long& out) {
+    // The usual item, a blank and a few digits, without a loop.
+    std::uint64_t digits;
+    if (const int n = short_number(digits)) {
+      p_ += 1 + n;
+      out = digits_value(digits, n);
+      return true;
+    }
     int c;
     do c = get();
     while (c != EOF && is_record_space(c));
@@ -156,8 +175,61 @@ class record_reader {
     out = negative ? -n : n;
     return true;
   }
+  /// The next item when it is a line number as a block holds it: a blank,
+  /// then one to seven digits (without a leading zero) up to white space.
+  /// Then digits gets the eight bytes from the first digit, their count is
+  /// returned, and the item is read: its digits are what "%ld" writes for
+  /// its value. Otherwise 0, and nothing is read.
+  int line_number(std::uint64_t& digits) {
+    const int n = short_number(digits);
+    p_ += n == 0 ? 0 : 1 + n;
+    return n;
+  }
 
  private:
+  static std::uint64_t load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
+  // The count of digits of the item at p_ when it is a blank and one to
+  // seven digits (without a leading zero) followed by white space, with
+  // the eight bytes from the first digit in digits; else 0.
+  int short_number(std::uint64_t& digits) const {
+    if (end_ - p_ < 9 || *p_ != ' ') return 0;
+    const std::uint64_t w = load8(p_ + 1);
+    // The high bit of each byte that is not a digit: ('0' ^ b) is below 10
+    // for a digit, and adding 0x76 to the low seven bits of anything else
+    // sets it, as does a high bit of its own.
+    const std::uint64_t x = w ^ 0x3030303030303030u;
+    const std::uint64_t other =
+        (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
+    if (other == 0) return 0;  // eight digits or more
+    const int n = std::countr_zero(other) / 8;
+    if (n == 0 || (n > 1 && p_[1] == '0') ||
+        !is_record_space(static_cast<unsigned char>(p_[1 + n])))
+      return 0;
+    digits = w;
+    return n;
+  }
+  // The value of the n digits (1 to 7) at the start of digits.
+  static long digits_value(std::uint64_t digits, int n) {
+    // Moved to the end of an eight-digit field that starts with zeros,
+    // then combined in pairs, fours and eights.
+    const unsigned shift = 8u * static_cast<unsigned>(8 - n);
+    std::uint64_t v = ((digits << shift) | (0x3030303030303030u >> (64 - shift))) -
+                      0x3030303030303030u;
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFu) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ULL << 32)))) >>
+        32;
+    return static_cast<long>(v);
+  }
+  // The high bit of the first byte of w (in memory order) that is below
+  // '!', when there is one; the bits above it mean nothing.
+  static std::uint64_t bytes_below_bang(std::uint64_t w) {
+    return (w - 0x2121212121212121u) & ~w & 0x8080808080808080u;
+  }
   void read(std::FILE* file, long pos, std::uint32_t len);
   char small_[4096];
   std::unique_ptr<char[]> large_;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,6 +45,46 @@ TEST(Put, NumbersPaddedOnTheRightAsPrintfPadsThem) {
       expected += one;
     }
   }
+  out.flush();
+  EXPECT_EQ(text.view(), expected);
+}
+
+// A number's digits copied as they stand pad exactly as the number does.
+TEST(Put, DigitsPaddedOnTheRightAsTheirNumberIs) {
+  text_buffer text;
+  std::string expected;
+  text_builder out(text);
+  for (long n : sample_numbers()) {
+    if (n < 0 || n > 9999999) continue;
+    char digits[16] = "xxxxxxxxxxxxxxx";
+    const int len = static_cast<int>(write_decimal(digits, n) - digits);
+    std::uint64_t bytes;
+    std::memcpy(&bytes, digits, sizeof bytes);
+    for (int width : {5, 6}) {
+      out.digits_left(bytes, len, width);
+      out.number_left(n, width);
+    }
+    char one[40];
+    std::snprintf(one, sizeof one, "%-5ld%-5ld%-6ld%-6ld", n, n, n, n);
+    expected += one;
+  }
+  out.flush();
+  EXPECT_EQ(text.view(), expected);
+}
+
+// Short texts of every length, each put after the last, keep every byte.
+TEST(Put, ShortTextsOfEveryLength) {
+  text_buffer text;
+  std::string expected;
+  text_builder out(text);
+  std::string all;
+  for (int i = 0; i < 64; ++i) all.push_back(static_cast<char>('A' + i % 50));
+  for (std::size_t from : {0u, 3u})
+    for (std::size_t n = 0; n <= 40; ++n) {
+      out.put(std::string_view(all).substr(from, n));
+      out.put('|');
+      expected += all.substr(from, n) + "|";
+    }
   out.flush();
   EXPECT_EQ(text.view(), expected);
 }

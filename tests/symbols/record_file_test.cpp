@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "scan_fixture.h"
 
@@ -158,6 +161,84 @@ TEST(RecordFile, ReaderStopsAtTheEndOfABlockOfKnownLength) {
   record_reader rest(unmapped, file, 5, 0);
   EXPECT_EQ(read_all(rest), first.substr(5) + second);
   std::fclose(file);
+}
+
+// Numbers are read as scanf reads "%ld", whether the reader takes a short
+// way (a blank and up to seven digits, with eight bytes to look at) or
+// reads byte by byte (near the end of the block, or anything else); a line
+// number read as digits is one that "%ld" writes the same.
+TEST(RecordFile, NumbersReadAsScanfReadsThem) {
+  const char* const items[] = {
+      " 0",        " 7",         " 42",      " 1234567", " 12345678", " 99999999999",
+      " 007",      " 0012",      " -5",      " +5",      "  12",      "\t12",
+      " 12a",      " 9x",        " x",       " -",       " 1\v",      " 1\f",
+      " 2147483647",
+  };
+  const std::string tails[] = {"", "\n", " 3 4 5 6 7 8\n", "\t\n"};
+  for (const char* item : items) {
+    for (const std::string& tail : tails) {
+      const std::string text = item + tail;
+      SCOPED_TRACE("\"" + text + "\"");
+      std::FILE* file = std::tmpfile();
+      ASSERT_NE(file, nullptr);
+      std::fputs(text.c_str(), file);
+      const auto len = static_cast<std::uint32_t>(text.size());
+      // As scanf(" %ld%n") would read it.
+      long want = 0;
+      int used = 0;
+      const bool read = std::sscanf(text.c_str(), " %ld%n", &want, &used) == 1;
+      const record_map unmapped;
+      {
+        record_reader in(unmapped, file, 0, len);
+        long got = -1;
+        ASSERT_EQ(in.number(got), read);
+        if (read) {
+          EXPECT_EQ(got, want);
+          const int next = used < static_cast<int>(text.size())
+                               ? static_cast<unsigned char>(text[static_cast<std::size_t>(used)])
+                               : EOF;
+          EXPECT_EQ(in.get(), next);
+        }
+      }
+      {
+        record_reader in(unmapped, file, 0, len);
+        std::uint64_t digits = 0;
+        const int n = in.line_number(digits);
+        if (n == 0) {
+          EXPECT_EQ(in.get(), static_cast<unsigned char>(text[0]));
+        } else {
+          ASSERT_TRUE(read);
+          char bytes[8];
+          std::memcpy(bytes, &digits, sizeof bytes);
+          EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(n)), std::to_string(want));
+          EXPECT_EQ(in.get(), static_cast<unsigned char>(text[static_cast<std::size_t>(used)]));
+        }
+      }
+      std::fclose(file);
+    }
+  }
+}
+
+// Names end at the first white space however long they are, also where
+// bytes below the blank that are not white space come first.
+TEST(RecordFile, NamesEndAtWhiteSpace) {
+  const std::string names[] = {"a", "abcdefg", "abcdefgh", "abcdefghijklmnopq",
+                               std::string("ab\x01" "cd\x1f") + "efghijklm", "x.y->z", "\x80\xff"};
+  for (const std::string& name : names)
+    for (const char* after : {" 1\n", "\n", "\v", "\t", ""}) {
+      const std::string text = " " + name + after;
+      SCOPED_TRACE("\"" + text + "\"");
+      std::FILE* file = std::tmpfile();
+      ASSERT_NE(file, nullptr);
+      std::fwrite(text.data(), 1, text.size(), file);
+      const record_map unmapped;
+      record_reader in(unmapped, file, 0, static_cast<std::uint32_t>(text.size()));
+      std::string_view got;
+      ASSERT_TRUE(in.name(got));
+      EXPECT_EQ(got, name);
+      EXPECT_EQ(in.get(), *after != '\0' ? static_cast<unsigned char>(*after) : EOF);
+      std::fclose(file);
+    }
 }
 
 // Through the file's map a reader gives the same blocks, read where they
