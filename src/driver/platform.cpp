@@ -163,6 +163,51 @@ void prepare_heap(std::uintmax_t bytes) {
 #endif
 }
 
+namespace {
+// Below this a block comes from the heap (cleared by calloc); from here on
+// it is a mapping of its own, aligned to huge pages, as its pages are then
+// fresh.
+constexpr std::size_t kMapZeroedFrom = std::size_t{4} << 20;
+constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
+std::size_t mapped_length(std::size_t bytes) {
+  return (bytes + kHugePageSize - 1) & ~(kHugePageSize - 1);
+}
+}  // namespace
+
+void* allocate_zeroed(std::size_t bytes) {
+  if (bytes < kMapZeroedFrom) {
+    void* p = std::calloc(bytes == 0 ? 1 : bytes, 1);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+  }
+  // Whole huge pages, mapped with one to spare so that the block can start
+  // on a huge-page boundary; what lies before and after it is unmapped.
+  if (bytes > SIZE_MAX - 2 * kHugePageSize) throw std::bad_alloc();
+  bytes = mapped_length(bytes);
+  const std::size_t mapped = bytes + kHugePageSize;
+  void* const p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t aligned = (start + kHugePageSize - 1) & ~(kHugePageSize - 1);
+  const std::size_t head = aligned - start;
+  if (head != 0) ::munmap(p, head);
+  if (kHugePageSize - head != 0)
+    ::munmap(reinterpret_cast<void*>(aligned + bytes), kHugePageSize - head);
+#ifdef MADV_HUGEPAGE
+  ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+#endif
+  return reinterpret_cast<void*>(aligned);
+}
+
+void free_zeroed(void* p, std::size_t bytes) noexcept {
+  if (p == nullptr) return;
+  if (bytes < kMapZeroedFrom)
+    std::free(p);
+  else
+    ::munmap(p, mapped_length(bytes));
+}
+
 void trim_heap() {
 #ifdef __GLIBC__
   ::malloc_trim(0);

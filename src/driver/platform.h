@@ -4,10 +4,14 @@
 // ready for a large run and trimmed after it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vintra {
@@ -49,5 +53,50 @@ void prepare_heap(std::uintmax_t bytes);
 /// Gives the heap's free memory back to the system (with glibc; elsewhere
 /// it does nothing).
 void trim_heap();
+
+/// Memory of this many bytes that reads as zero until written; throws
+/// std::bad_alloc when there is none. Large blocks are fresh pages of their
+/// own (in huge pages where the kernel can), so that nothing has to write
+/// the zeros: a page costs only when it is first touched.
+void* allocate_zeroed(std::size_t bytes);
+/// Gives back a block of allocate_zeroed, of the same size.
+void free_zeroed(void* p, std::size_t bytes) noexcept;
+
+/// A fixed number of objects of a trivial type, all bytes zero at first.
+template <typename T>
+class zeroed_array {
+  static_assert(std::is_trivially_default_constructible_v<T> &&
+                std::is_trivially_destructible_v<T>);
+
+ public:
+  zeroed_array() = default;
+  explicit zeroed_array(std::size_t n)
+      : data_(static_cast<T*>(allocate_zeroed(bytes_for(n)))), size_(n) {}
+  ~zeroed_array() { free_zeroed(data_, size_ * sizeof(T)); }
+  zeroed_array(zeroed_array&& other) noexcept { swap(other); }
+  zeroed_array& operator=(zeroed_array&& other) noexcept {
+    zeroed_array(std::move(other)).swap(*this);
+    return *this;
+  }
+  void swap(zeroed_array& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+  }
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+
+ private:
+  static std::size_t bytes_for(std::size_t n) {
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    return n * sizeof(T);
+  }
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 }  // namespace vintra

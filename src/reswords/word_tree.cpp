@@ -58,7 +58,7 @@ std::size_t word_memo::add_slot(std::string_view word, std::uint64_t hash) {
 std::uint32_t word_memo::set(std::string_view word, std::uint64_t hash,
                              int result) {
   slot& s = slots_[add_slot(word, hash)];
-  s.result = static_cast<std::int8_t>(result);
+  s.known = known_as(result);
   s.generation = miss_generation_;
   return s.id;
 }
@@ -74,7 +74,7 @@ void word_memo::reserve(std::size_t words) {
 }
 
 void word_memo::rehash(std::size_t size) {
-  std::vector<slot> old(size);
+  zeroed_array<slot> old(size);
   old.swap(slots_);
   const std::size_t mask = slots_.size() - 1;
   // A slot's index is in the low half of its word's hash, which the slot

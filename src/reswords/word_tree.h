@@ -23,6 +23,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "driver/platform.h"
+
 namespace vintra {
 
 struct word_chain;
@@ -108,9 +110,9 @@ class word_memo {
   int get(std::string_view word, std::uint64_t hash, std::uint32_t& id) const {
     const slot& s = slots_[find_slot(word, hash)];
     id = s.used ? s.id : no_id;
-    if (!s.used || s.result == unknown) return unknown;
-    if (s.result == miss && s.generation != miss_generation_) return unknown;
-    return s.result;
+    if (!s.used || s.known == kNothingKnown) return unknown;
+    if (s.known == known_as(miss) && s.generation != miss_generation_) return unknown;
+    return s.known - 1;
   }
   /// Starts loading the slot where a look-up for hash begins.
   void prefetch(std::uint64_t hash) const {
@@ -126,7 +128,7 @@ class word_memo {
     // starts again, the misses are forgotten one by one.
     if (++miss_generation_ == 0)
       for (slot& s : slots_)
-        if (s.result == miss) s.result = unknown;
+        if (s.known == known_as(miss)) s.known = kNothingKnown;
   }
   std::size_t size() const { return count_; }
   /// Makes room for this many words in all, so that the table need not
@@ -135,22 +137,26 @@ class word_memo {
 
  private:
   static constexpr std::size_t kInline = 16;
+  static constexpr std::uint8_t kNothingKnown = 0;
+  static constexpr std::uint8_t known_as(int result) {
+    return static_cast<std::uint8_t>(result + 1);
+  }
   // A word of this length or more keeps its length in the arena too, in
   // the eight bytes before its text.
   static constexpr std::uint16_t kLongWord = 0xFFFF;
-  // Thirty-two bytes, aligned: a look-up touches one cache line.
+  // Thirty-two bytes, aligned: a look-up touches one cache line. An empty
+  // slot is all zero bytes, so a new table needs no pass to fill it.
   struct alignas(32) slot {
-    std::uint32_t check = 0;       // the hash's low half: it holds the slot's index
-    std::uint32_t id = 0;
-    std::uint16_t length = 0;      // or kLongWord
-    std::uint16_t generation = 0;  // misses count only in their generation
-    std::int8_t result = unknown;  // unknown also marks an empty slot
-    bool used = false;
+    std::uint32_t check;       // the hash's low half: it holds the slot's index
+    std::uint32_t id;
+    std::uint16_t length;      // or kLongWord
+    std::uint16_t generation;  // misses count only in their generation
+    std::uint8_t known;        // the remembered result plus one; 0: none
+    bool used;
     union {
-      char text[kInline];          // length <= kInline
-      std::uint32_t offset;        // else: where the text is in the arena
+      char text[kInline];      // length <= kInline
+      std::uint32_t offset;    // else: where the text is in the arena
     };
-    slot() : text{} {}
     std::size_t size(const std::string& arena) const {
       if (length != kLongWord) return length;
       std::uint64_t n;
@@ -208,7 +214,7 @@ class word_memo {
   // Whether a table of size slots is too full for this many words.
   static bool too_full(std::size_t words, std::size_t size) { return words * 4 > size * 3; }
   void rehash(std::size_t size);
-  std::vector<slot> slots_ = std::vector<slot>(1024);
+  zeroed_array<slot> slots_ = zeroed_array<slot>(1024);
   std::string arena_;
   std::size_t count_ = 0;
   std::uint16_t miss_generation_ = 0;

@@ -241,5 +241,37 @@ TEST(PrepareHeap, GrowsTheHeapByAQuarterOfAMemoryLimitAtMost) {
 #endif
 }
 
+// Small and large arrays (a mapping of their own) read as zero at first
+// and keep what is written, a large one from a huge-page boundary on; moved
+// and swapped, an array keeps its memory.
+TEST(ZeroedArray, ReadsAsZeroAndKeepsWhatIsWritten) {
+  struct item {
+    std::uint64_t a;
+    std::uint32_t b;
+  };
+  for (std::size_t n : {std::size_t{1}, std::size_t{1000}, (std::size_t{4} << 20) / sizeof(item),
+                        (std::size_t{9} << 20) / sizeof(item) + 3}) {
+    SCOPED_TRACE(n);
+    zeroed_array<item> array(n);
+    ASSERT_EQ(array.size(), n);
+    std::size_t nonzero = 0;
+    for (const item& x : array) nonzero += x.a != 0 || x.b != 0;
+    EXPECT_EQ(nonzero, 0u);
+    for (std::size_t i = 0; i < n; ++i) array[i] = {i, static_cast<std::uint32_t>(i * 3)};
+    if (n * sizeof(item) >= (std::size_t{4} << 20)) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(array.begin()) % (std::uintptr_t{2} << 20), 0u);
+    }
+    zeroed_array<item> moved(std::move(array));
+    EXPECT_EQ(array.size(), 0u);
+    zeroed_array<item> other(2);
+    other.swap(moved);
+    ASSERT_EQ(other.size(), n);
+    EXPECT_EQ(other[n - 1].a, n - 1);
+    EXPECT_EQ(other[n - 1].b, static_cast<std::uint32_t>((n - 1) * 3));
+    EXPECT_EQ(moved.size(), 2u);
+  }
+  EXPECT_THROW(zeroed_array<item>(SIZE_MAX / 4), std::bad_alloc);
+}
+
 }  // namespace
 }  // namespace vintra
