@@ -31,11 +31,17 @@ printf '%s\n' ./usr/bin/res_word.txt ./usr/bin/vintra ./usr/share/man/man1/vintr
 check "package files" diff "$work/expected_files" "$work/files"
 check "package name" test "$(dpkg-deb -f "$deb" Package)" = vintra
 check "package version" test "$(dpkg-deb -f "$deb" Version)" = 3.0a
-check "package depends on the C++ library" \
-  bash -c "dpkg-deb -f '$deb' Depends | grep -q libstdc++"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+# The package depends on the C++ library exactly when the program loads it
+# (a program linked statically loads nothing).
+depends=$(dpkg-deb -f "$deb" Depends)
+if LC_ALL=C readelf -d "$root/usr/bin/vintra" 2> /dev/null | grep -q 'NEEDED.*libstdc++'; then
+  check "package depends on the C++ library" grep -q libstdc++ <<< "$depends"
+else
+  check "static program's package depends on nothing (Depends: $depends)" test -z "$depends"
+fi
 check "packaged res_word.txt is the shipped one" cmp -s "$root/usr/bin/res_word.txt" "$source_dir/res_word.txt"
 check "packaged manual page is doc/vintra.1" cmp -s "$root/usr/share/man/man1/vintra.1" "$source_dir/doc/vintra.1"
 mkdir "$work/user"
