@@ -245,11 +245,15 @@ void scan_lines(run_state& run, line_reader& reader, const lexed_file* lexed) {
       walk_line(run, st);
       continue;
     }
-    // A line without events (in a comment, say, or blank) is not even
-    // copied: nothing looks at its text.
+    // A line without names is not even copied: its events carry their
+    // characters, and nothing else looks at its text (a line without events
+    // is in a comment, say, or blank).
     applied result = applied::all;
-    if (line->first_event == line[1].first_event) {
+    if (line->first_name == line[1].first_name) {
       reader.skip_known_line(length);
+      if (line->first_event != line[1].first_event)
+        result = apply_events(run, st, lexed->out, line->first_event,
+                              line[1].first_event, line->first_name);
     } else {
       reader.read_known_line(st.line_buf, length);
       result = apply_events(run, st, lexed->out, line->first_event,

@@ -120,6 +120,9 @@ TEST(LexedAhead, ScansAsLineByLine) {
       "void f()\n{\n  int g;\n  ::g = 1;\n  g = 2;\n  h ::+ // c\n  g = 3;\n}\n",
       // initializers, brackets and lists in a body
       "void g(void)\n{\n  int a = 1, b, c[2] = {3, 4}, *d;\n  b = a; d = c;\n}\n",
+      // lines without names (not copied for the walk) between and inside
+      // declarations and bodies, and within a declaration's read-ahead
+      "int f(int a\n,\n)\n;\nint g(void)\n{\n{\n}\n}\n};\n#\nint h;\n(\n);\nint k(\n)\n{\n}\n",
       // functions, calls, braces
       "int main()\n{\n  foo(1);\n  bar();\n  { int i; i = main(); }\n}\n"
       "int foo(int x)\n{\n  return x;\n}\n}\n",
