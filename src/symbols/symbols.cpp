@@ -242,39 +242,55 @@ std::uint64_t eight_byte_key(std::string_view text) {
   return key;
 }
 
-// The same for the first sixteen bytes of a name, for the long-lived tables,
-// whose names often share their first eight ("ext4_", "tcp_v4_").
-struct order_key {
-  std::uint64_t high;
-  std::uint64_t low;
-  std::string_view name;
-};
-
-order_key key_of(std::string_view name) {
-  return {eight_byte_key(name),
-          name.size() > 8 ? eight_byte_key(name.substr(8)) : 0, name};
-}
-
-template <typename T>
-void sort_by_name(std::vector<std::pair<order_key, T>>& keyed) {
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    if (a.first.high != b.first.high) return a.first.high < b.first.high;
-    if (a.first.low != b.first.low) return a.first.low < b.first.low;
-    return a.first.name < b.first.name;
-  });
+// The entries of a long-lived table in ascending name order, as f gives
+// them. An entry is sorted by the first sixteen bytes of its name (the
+// tables' names often share their first eight: "ext4_", "tcp_v4_"); only
+// names that share all sixteen are compared as texts. The entries are first
+// dealt out by their first two bytes, which leaves each sort a small part:
+// a sort of many names spends most of its time on comparisons whose outcome
+// the processor cannot foresee.
+template <typename Table, typename Out, typename F>
+std::vector<Out> in_name_order(const Table& table, F f) {
+  using entry = typename Table::entry;
+  struct item {
+    std::uint64_t high;
+    std::uint64_t low;
+    const entry* e;
+  };
+  constexpr int kBucketBits = 16;
+  std::vector<item> items;
+  items.reserve(table.size());
+  std::vector<std::uint32_t> starts((std::size_t{1} << kBucketBits) + 1, 0);
+  for (const entry& e : table) {
+    const std::uint64_t high = eight_byte_key(e.name);
+    items.push_back({high, e.name.size() > 8 ? eight_byte_key(e.name.substr(8)) : 0, &e});
+    ++starts[(high >> (64 - kBucketBits)) + 1];
+  }
+  for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+  std::vector<item> dealt(items.size());
+  {
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    for (const item& i : items) dealt[next[i.high >> (64 - kBucketBits)]++] = i;
+  }
+  const auto before = [](const item& a, const item& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return a.e->name < b.e->name;
+  };
+  for (std::size_t b = 0; b + 1 < starts.size(); ++b)
+    if (starts[b + 1] - starts[b] > 1)
+      std::sort(dealt.begin() + starts[b], dealt.begin() + starts[b + 1], before);
+  std::vector<Out> out;
+  out.reserve(dealt.size());
+  for (const item& i : dealt) out.push_back(f(*i.e));
+  return out;
 }
 
 }  // namespace
 
 std::vector<const func_rec*> sorted_functions(const func_tree& tree) {
-  std::vector<std::pair<order_key, const func_rec*>> keyed;
-  keyed.reserve(tree.size());
-  for (const auto& [name, f] : tree) keyed.emplace_back(key_of(name), &f);
-  sort_by_name(keyed);
-  std::vector<const func_rec*> out;
-  out.reserve(keyed.size());
-  for (const auto& k : keyed) out.push_back(k.second);
-  return out;
+  return in_name_order<func_tree, const func_rec*>(
+      tree, [](const func_tree::entry& e) { return &e.rec; });
 }
 
 const std::vector<const func_rec*>& functions_by_name(symbol_tables& syms) {
@@ -285,15 +301,8 @@ const std::vector<const func_rec*>& functions_by_name(symbol_tables& syms) {
 
 std::vector<std::pair<std::string_view, const var_rec*>> sorted_globals(
     const global_tree& tree) {
-  using entry = std::pair<std::string_view, const var_rec*>;
-  std::vector<std::pair<order_key, const var_rec*>> keyed;
-  keyed.reserve(tree.size());
-  for (const auto& [name, v] : tree) keyed.emplace_back(key_of(name), &v);
-  sort_by_name(keyed);
-  std::vector<entry> out;
-  out.reserve(keyed.size());
-  for (const auto& k : keyed) out.emplace_back(k.first.name, k.second);
-  return out;
+  return in_name_order<global_tree, std::pair<std::string_view, const var_rec*>>(
+      tree, [](const global_tree::entry& e) { return std::make_pair(e.name, &e.rec); });
 }
 
 std::uint32_t var_tree::add(std::string_view name, int type, line_ref first) {
