@@ -224,9 +224,9 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
       "abcdefgh", "abcdefghA", "abcdefghijklmnop", "abcdefghijklmnopq",
       "abcdefghijklmnopqr", "abcdefghijklmnop\xe9", "abcdefghijklmnoz",
       "abcdefgh\xe9",
-      "p",  "p->next", "p.x", "p0", "pA", "p_", "pa", "z", "z\xe9"};
+      "p",  "p->next", "p.x", "p0", "pA", "p_", "pa", "qr1", "qr2", "z", "z\xe9"};
   const std::vector<std::string> arrival = {
-      "p0", "abcdefghijklmnoz", "z\xe9", "abcdefghijklmnopqr", "pa", "p",
+      "p0", "qr2", "abcdefghijklmnoz", "z\xe9", "abcdefghijklmnopqr", "pa", "p", "qr1",
       "abcdefgh\xe9", "P", "p_", "abcdefghijklmnop", "p.x", "z", "abcdefgh",
       "pA", "abcdefghijklmnop\xe9", "_x", "Z", "abcdefghA", "p->next",
       "abcdefghijklmnopq"};
