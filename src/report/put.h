@@ -68,23 +68,26 @@ inline char* write_decimal(char* out, long n) {
   return end;
 }
 
+/// For sizeof(T) <= n <= 2 * sizeof(T): copies the first and the last
+/// sizeof(T) bytes, which overlap and cover all n.
+template <typename T>
+inline void copy_ends(char* to, const char* from, std::size_t n) {
+  T first, last;
+  std::memcpy(&first, from, sizeof(T));
+  std::memcpy(&last, from + n - sizeof(T), sizeof(T));
+  std::memcpy(to, &first, sizeof(T));
+  std::memcpy(to + n - sizeof(T), &last, sizeof(T));
+}
+
 /// Copies n bytes from from to to; most texts of an entry are a few bytes
 /// long, and are copied here without a call.
 inline void copy_short(char* to, const char* from, std::size_t n) {
   if (n > 16) {
     std::memcpy(to, from, n);
   } else if (n >= 8) {
-    std::uint64_t a, b;
-    std::memcpy(&a, from, 8);
-    std::memcpy(&b, from + n - 8, 8);
-    std::memcpy(to, &a, 8);
-    std::memcpy(to + n - 8, &b, 8);
+    copy_ends<std::uint64_t>(to, from, n);
   } else if (n >= 4) {
-    std::uint32_t a, b;
-    std::memcpy(&a, from, 4);
-    std::memcpy(&b, from + n - 4, 4);
-    std::memcpy(to, &a, 4);
-    std::memcpy(to + n - 4, &b, 4);
+    copy_ends<std::uint32_t>(to, from, n);
   } else if (n != 0) {
     to[0] = from[0];
     to[n / 2] = from[n / 2];
