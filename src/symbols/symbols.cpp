@@ -257,32 +257,42 @@ std::vector<Out> in_name_order(const Table& table, F f) {
     std::uint64_t low;
     const entry* e;
   };
+  // Fewer records than this are sorted at once: dealing them out would
+  // cost more than it spares.
+  constexpr std::size_t kDealFrom = 4096;
   constexpr int kBucketBits = 16;
   std::vector<item> items;
   items.reserve(table.size());
-  std::vector<std::uint32_t> starts((std::size_t{1} << kBucketBits) + 1, 0);
-  for (const entry& e : table) {
-    const std::uint64_t high = eight_byte_key(e.name);
-    items.push_back({high, e.name.size() > 8 ? eight_byte_key(e.name.substr(8)) : 0, &e});
-    ++starts[(high >> (64 - kBucketBits)) + 1];
-  }
-  for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
-  std::vector<item> dealt(items.size());
-  {
-    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-    for (const item& i : items) dealt[next[i.high >> (64 - kBucketBits)]++] = i;
-  }
+  for (const entry& e : table)
+    items.push_back({eight_byte_key(e.name),
+                     e.name.size() > 8 ? eight_byte_key(e.name.substr(8)) : 0, &e});
   const auto before = [](const item& a, const item& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
     return a.e->name < b.e->name;
   };
-  for (std::size_t b = 0; b + 1 < starts.size(); ++b)
-    if (starts[b + 1] - starts[b] > 1)
-      std::sort(dealt.begin() + starts[b], dealt.begin() + starts[b + 1], before);
+  if (items.size() < kDealFrom) {
+    std::sort(items.begin(), items.end(), before);
+  } else {
+    const auto bucket = [](const item& i) {
+      return static_cast<std::size_t>(i.high >> (64 - kBucketBits));
+    };
+    std::vector<std::uint32_t> starts((std::size_t{1} << kBucketBits) + 1, 0);
+    for (const item& i : items) ++starts[bucket(i) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    std::vector<item> dealt(items.size());
+    {
+      std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+      for (const item& i : items) dealt[next[bucket(i)]++] = i;
+    }
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b)
+      if (starts[b + 1] - starts[b] > 1)
+        std::sort(dealt.begin() + starts[b], dealt.begin() + starts[b + 1], before);
+    items.swap(dealt);
+  }
   std::vector<Out> out;
-  out.reserve(dealt.size());
-  for (const item& i : dealt) out.push_back(f(*i.e));
+  out.reserve(items.size());
+  for (const item& i : items) out.push_back(f(*i.e));
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,43 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
   EXPECT_EQ(functions, expected);
   EXPECT_EQ(globals, expected);
   EXPECT_EQ(local_names, expected);
+}
+
+// Large tables, which are dealt out by the first two bytes of their names
+// before each part is sorted, come out in the same order: names in parts
+// of one, two and thousands, sharing up to twenty bytes, with bytes above
+// 127, arriving in a scrambled order.
+TEST(NameOrder, LargeTablesInByteOrder) {
+  std::vector<std::string> names;
+  const std::string stems[] = {"ext4_", "ext4_mb_", "tcp_v4_", "a", "A", "_",
+                               "abcdefghijklmnopqrst", "\xe9t", "z", "zz"};
+  for (const std::string& stem : stems)
+    for (int i = 0; i < 700; ++i) names.push_back(stem + std::to_string(i * 7919 % 1000));
+  for (const char* name : {"q", "\xff", "\xff\xff", "p.x", "p->y"}) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::vector<std::string> arrival = names;
+  for (std::size_t i = 0; i < arrival.size(); ++i)  // a fixed scramble
+    std::swap(arrival[i], arrival[(i * 2654435761u) % arrival.size()]);
+  // A part of two that arrives in reverse order.
+  arrival.insert(arrival.begin(), "qr2");
+  arrival.push_back("qr1");
+  names.insert(std::upper_bound(names.begin(), names.end(), std::string("qr1")), {"qr1", "qr2"});
+  ASSERT_GE(arrival.size(), 5000u);
+
+  decl_state d;
+  symbol_tables syms;
+  for (const std::string& name : arrival) {
+    find_func(syms, name, true, {d, 1});
+    note_var(syms.globals_root, name, 1, note, {d, 1});
+  }
+  std::vector<std::string> functions, globals;
+  for (const func_rec* f : sorted_functions(syms.functions_root))
+    functions.emplace_back(f->name);
+  for (const auto& [name, v] : sorted_globals(syms.globals_root))
+    globals.emplace_back(name);
+  EXPECT_EQ(functions, names);
+  EXPECT_EQ(globals, names);
 }
 
 // Lists that grow side by side in one list_memory, some past the largest
