@@ -23,12 +23,15 @@ std::string_view include_name(const char* text, char& closing) {
 
 void process_include(run_state& run, const char* text) {
   char closing;
-  const std::string include_name(vintra::include_name(text, closing));
-  if (include_name.empty()) return;
-  if (run.modules.contains(include_name)) return;
+  const std::string_view name = vintra::include_name(text, closing);
+  // (The two tests have no effect; the cheaper comes first: most include
+  // lines of a project name headers of a kind that is not followed.)
+  if (name.empty()) return;
   if (!((closing == '"' && run.opts.xref_quote_includes) ||
         (closing == '>' && run.opts.xref_angle_includes)))
     return;
+  if (run.modules.contains(name)) return;
+  const std::string include_name(name);
 
   source_file header;
   for (const std::string& prefix : run.opts.include_paths) {

@@ -22,13 +22,13 @@ void after_reserved_word(run_state& run, scan_state& st, bool number_tail) {
   decl_state& d = run.decl;
   d.tag_pending = 0;
   if (!number_tail) {
-    // The type index of a word is found once: a type word keeps its index,
-    // and a word that is none is asked again only when the table grew.
+    // The type index of a reserved word is found once, for good: only a
+    // name that is not reserved becomes a type name (and is reserved from
+    // then on), and a reserved word stays reserved.
     name_cache& c = run.syms.cache(st.ident_id);
-    const int count = run.types.type_count();
-    if (c.type_state <= 0 && c.type_state != -count) {
+    if (c.type_state == 0) {
       const int i = type_word_index(run.types, st.ident);
-      c.type_state = i != 0 ? i : -count;
+      c.type_state = i != 0 ? i : -1;
     }
     if (c.type_state > 0) apply_type_keyword(d, c.type_state);
   }

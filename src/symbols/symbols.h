@@ -317,8 +317,8 @@ struct name_cache {
   std::uint32_t used = var_tree::npos;
   std::uint32_t body_epoch : 31 = 0;
   std::uint32_t in_calls : 1 = 0;
-  // As a type word: its index (> 0, for good); -n while the type table held
-  // n names at the last look-up and the word was none of them; 0 before.
+  // As a reserved word: its index among the type words (> 0), or -1 when
+  // it is none; 0 before its first look-up.
   int type_state = 0;
 };
 
