@@ -11,7 +11,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <cstddef>
+#include <iterator>
+#include <new>
 #include <memory>
 #include <memory_resource>
 #include <stdexcept>
@@ -225,6 +227,78 @@ inline func_rec new_record(std::pmr::memory_resource* lists, func_rec*) {
   return func_rec(lists);
 }
 
+// Objects that never move once added, kept in order in blocks of a few
+// hundred: far fewer allocations than one node (or a deque's block of a
+// few large objects) each, and neighbours stay neighbours in memory.
+template <typename T>
+class block_list {
+ public:
+  static constexpr std::size_t kBlock = 256;
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = const T&;
+    const_iterator() = default;
+    const_iterator(const block_list* list, std::size_t i) : list_(list), i_(i) {}
+    const T& operator*() const { return (*list_)[i_]; }
+    const T* operator->() const { return &(*list_)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++i_;
+      return before;
+    }
+    bool operator==(const const_iterator& other) const { return i_ == other.i_; }
+
+   private:
+    const block_list* list_ = nullptr;
+    std::size_t i_ = 0;
+  };
+
+  block_list() = default;
+  block_list(const block_list&) = delete;
+  block_list& operator=(const block_list&) = delete;
+  ~block_list() { clear(); }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t i) { return slot(i); }
+  const T& operator[](std::size_t i) const { return const_cast<block_list*>(this)->slot(i); }
+  T& back() { return slot(size_ - 1); }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size_}; }
+  template <typename... Args>
+  T& emplace_back(Args&&... args) {
+    if (size_ == blocks_.size() * kBlock) {
+      blocks_.reserve(blocks_.size() + 1);  // so that the insertion cannot fail
+      blocks_.push_back(block(static_cast<T*>(::operator new(kBlock * sizeof(T), std::align_val_t{alignof(T)}))));
+    }
+    T* at = &slot(size_);
+    ::new (static_cast<void*>(at)) T(std::forward<Args>(args)...);
+    ++size_;
+    return *at;
+  }
+  void clear() {
+    for (std::size_t i = size_; i > 0; --i) slot(i - 1).~T();
+    size_ = 0;
+    blocks_.clear();
+  }
+
+ private:
+  struct block_delete {
+    void operator()(T* p) const { ::operator delete(p, std::align_val_t{alignof(T)}); }
+  };
+  using block = std::unique_ptr<T, block_delete>;
+  T& slot(std::size_t i) { return blocks_[i / kBlock].get()[i % kBlock]; }
+  std::vector<block> blocks_;
+  std::size_t size_ = 0;
+};
+
 // The table of the functions or of the globals: records that never move,
 // in the order they were made, each with its name (kept in the table's
 // arena). The scan reaches every record through the name caches and
@@ -237,7 +311,7 @@ class record_table {
     std::string_view name;
     T rec;
   };
-  using const_iterator = typename std::deque<entry>::const_iterator;
+  using const_iterator = typename block_list<entry>::const_iterator;
 
   bool empty() const { return entries_.empty(); }
   std::size_t size() const { return entries_.size(); }
@@ -252,8 +326,8 @@ class record_table {
 
   /// The record of a name the table lacks, made with default values.
   T& add(std::string_view name) {
-    entries_.push_back({names_.copy(name), new_record(lists_, static_cast<T*>(nullptr))});
-    entry& e = entries_.back();
+    entry& e = entries_.emplace_back(
+        entry{names_.copy(name), new_record(lists_, static_cast<T*>(nullptr))});
     if constexpr (requires { e.rec.name; }) e.rec.name = e.name;
     if (indexed_) index_.emplace(e.name, &e.rec);
     return e.rec;
@@ -287,10 +361,13 @@ class record_table {
   void build_index() {
     if (indexed_) return;
     index_.reserve(entries_.size());
-    for (entry& e : entries_) index_.emplace(e.name, &e.rec);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      entry& e = entries_[i];
+      index_.emplace(e.name, &e.rec);
+    }
     indexed_ = true;
   }
-  std::deque<entry> entries_;
+  block_list<entry> entries_;
   std::pmr::memory_resource* lists_ = std::pmr::new_delete_resource();
   name_arena names_;  // never reset: the names live as long as the table
   std::unordered_map<std::string_view, T*, string_hash, std::equal_to<>> index_;
