@@ -164,9 +164,9 @@ void prepare_heap(std::uintmax_t bytes) {
 }
 
 namespace {
-// Below this a block comes from the heap (cleared by calloc); from here on
-// it is a mapping of its own, aligned to huge pages, as its pages are then
-// fresh.
+// Below this a block comes from the heap (and is cleared there); from here
+// on it is a mapping of its own, aligned to huge pages, as its pages are
+// then fresh.
 constexpr std::size_t kMapZeroedFrom = std::size_t{4} << 20;
 constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
 std::size_t mapped_length(std::size_t bytes) {
@@ -174,10 +174,12 @@ std::size_t mapped_length(std::size_t bytes) {
 }
 }  // namespace
 
-void* allocate_zeroed(std::size_t bytes) {
+void* allocate_zeroed(std::size_t bytes, std::size_t alignment) {
   if (bytes < kMapZeroedFrom) {
-    void* p = std::calloc(bytes == 0 ? 1 : bytes, 1);
-    if (p == nullptr) throw std::bad_alloc();
+    void* p = nullptr;
+    if (::posix_memalign(&p, std::max(alignment, sizeof(void*)), bytes == 0 ? 1 : bytes) != 0)
+      throw std::bad_alloc();
+    std::memset(p, 0, bytes);
     return p;
   }
   // Whole huge pages, mapped with one to spare so that the block can start

@@ -54,11 +54,12 @@ void prepare_heap(std::uintmax_t bytes);
 /// it does nothing).
 void trim_heap();
 
-/// Memory of this many bytes that reads as zero until written; throws
-/// std::bad_alloc when there is none. Large blocks are fresh pages of their
-/// own (in huge pages where the kernel can), so that nothing has to write
-/// the zeros: a page costs only when it is first touched.
-void* allocate_zeroed(std::size_t bytes);
+/// Memory of this many bytes, aligned to alignment (a power of two, at
+/// most a page), that reads as zero until written; throws std::bad_alloc
+/// when there is none. Large blocks are fresh pages of their own (in huge
+/// pages where the kernel can), so that nothing has to write the zeros: a
+/// page costs only when it is first touched.
+void* allocate_zeroed(std::size_t bytes, std::size_t alignment);
 /// Gives back a block of allocate_zeroed, of the same size.
 void free_zeroed(void* p, std::size_t bytes) noexcept;
 
@@ -71,7 +72,7 @@ class zeroed_array {
  public:
   zeroed_array() = default;
   explicit zeroed_array(std::size_t n)
-      : data_(static_cast<T*>(allocate_zeroed(bytes_for(n)))), size_(n) {}
+      : data_(static_cast<T*>(allocate_zeroed(bytes_for(n), alignof(T)))), size_(n) {}
   ~zeroed_array() { free_zeroed(data_, size_ * sizeof(T)); }
   zeroed_array(zeroed_array&& other) noexcept { swap(other); }
   zeroed_array& operator=(zeroed_array&& other) noexcept {

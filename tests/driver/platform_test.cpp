@@ -245,7 +245,7 @@ TEST(PrepareHeap, GrowsTheHeapByAQuarterOfAMemoryLimitAtMost) {
 // and keep what is written, a large one from a huge-page boundary on; moved
 // and swapped, an array keeps its memory.
 TEST(ZeroedArray, ReadsAsZeroAndKeepsWhatIsWritten) {
-  struct item {
+  struct alignas(64) item {
     std::uint64_t a;
     std::uint32_t b;
   };
@@ -254,6 +254,7 @@ TEST(ZeroedArray, ReadsAsZeroAndKeepsWhatIsWritten) {
     SCOPED_TRACE(n);
     zeroed_array<item> array(n);
     ASSERT_EQ(array.size(), n);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(array.begin()) % alignof(item), 0u);
     std::size_t nonzero = 0;
     for (const item& x : array) nonzero += x.a != 0 || x.b != 0;
     EXPECT_EQ(nonzero, 0u);
