@@ -269,7 +269,6 @@ class block_list {
   std::size_t size() const { return size_; }
   T& operator[](std::size_t i) { return slot(i); }
   const T& operator[](std::size_t i) const { return const_cast<block_list*>(this)->slot(i); }
-  T& back() { return slot(size_ - 1); }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size_}; }
   template <typename... Args>
