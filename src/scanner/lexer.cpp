@@ -67,7 +67,7 @@ void lex_line(const char* s, lex_state& state, lex_output& out) {
     const char c = s[p];
     if (c == '\0') break;
     if (c != '#') {
-      if (c == '/' && s[p + 1] == '/') break;
+      if (c == '/' && s[p + 1] == '/' && !in_comment && quote_char == 0) break;
       if (c == '/' && s[p + 1] == '*') {
         in_comment = 1;
       } else if (in_comment) {
@@ -97,7 +97,8 @@ void lex_line(const char* s, lex_state& state, lex_output& out) {
     }
     if (is_letter(c) || c == '_') {
       // The character after the name is the walk's next one: the scanner
-      // looks at it itself, so it is passed over here whatever it is.
+      // looks at it itself, so it is passed over here, unless the walk
+      // takes it from its first step again.
       if (after_digit(s, p)) {
         const std::size_t end = lex_number_tail(s, p);
         out.names.push_back({0, 0, static_cast<std::uint32_t>(end - p)});
@@ -123,7 +124,7 @@ void lex_line(const char* s, lex_state& state, lex_output& out) {
         p = end;
       }
       if (s[p] == '\0') break;
-      ++p;
+      if (!restarts_walk(s, p)) ++p;
       continue;
     }
     if (c == '\\') {

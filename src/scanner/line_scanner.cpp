@@ -18,7 +18,9 @@ void drop_rest_of_line(scan_state& st) {
   if (st.scan_pos + 1 < st.line_buf.size()) st.line_buf.resize(st.scan_pos + 1);
 }
 
-void after_reserved_word(run_state& run, scan_state& st, bool number_tail) {
+// Returns whether the rest of the line was dropped (an include, pragma or
+// error line).
+bool after_reserved_word(run_state& run, scan_state& st, bool number_tail) {
   decl_state& d = run.decl;
   d.tag_pending = 0;
   if (!number_tail) {
@@ -32,17 +34,21 @@ void after_reserved_word(run_state& run, scan_state& st, bool number_tail) {
     }
     if (c.type_state > 0) apply_type_keyword(d, c.type_state);
   }
+  bool dropped = false;
   if (d.decl_type == kTypeInclude) {
     d.decl_type = 0;
     if (run.opts.xref_angle_includes || run.opts.xref_quote_includes)
       process_include(run, st.line_buf.c_str() + st.scan_pos);
     drop_rest_of_line(st);
+    dropped = true;
   } else if (d.decl_type == kTypePragma ||
              (d.decl_type == kTypeError && d.in_directive)) {
     d.decl_type = 0;
     drop_rest_of_line(st);
+    dropped = true;
   }
   d.member_len = 0;
+  return dropped;
 }
 
 void after_other_identifier(run_state& run, scan_state& st) {
@@ -94,7 +100,8 @@ void walk_line(run_state& run, scan_state& st) {
     if (c == '#') {
       d.in_directive = 1;
     } else {
-      if (c == '/' && s[p + 1] == '/') return;
+      if (c == '/' && s[p + 1] == '/' && !st.in_comment && st.quote_char == 0)
+        return;
       if (c == '/' && s[p + 1] == '*') {
         st.in_comment = 1;
       } else if (st.in_comment) {
@@ -123,11 +130,13 @@ void walk_line(run_state& run, scan_state& st) {
     if (c == ':' && s[p + 1] == ':' && st.in_function) d.after_scope = 1;
     if (is_letter(c) || c == '_') {
       bool number_tail = false;
+      bool dropped = false;
       if (extract_identifier(run, st, number_tail))
-        after_reserved_word(run, st, number_tail);
+        dropped = after_reserved_word(run, st, number_tail);
       else
         after_other_identifier(run, st);
       s = st.line_buf.c_str();  // classification may replace the line
+      if (!dropped && restarts_walk(s, p)) continue;
       c = s[p];
     }
     pass_char(run, st, c);
@@ -183,8 +192,9 @@ applied apply_events(run_state& run, scan_state& st, const lex_output& out,
     ++name;
     const std::size_t end = out.end(ev, n);
     st.scan_pos = end;
+    bool dropped = false;
     if (ev.kind == lex_kind::number_tail) {
-      after_reserved_word(run, st, true);
+      dropped = after_reserved_word(run, st, true);
     } else {
       if (n.first_len == 0) {
         st.ident = std::string_view(st.line_buf.data() + ev.pos, end - ev.pos);
@@ -193,18 +203,49 @@ applied apply_events(run_state& run, scan_state& st, const lex_output& out,
         if (d.member_len == 0) d.member_len = static_cast<int>(n.first_len);
       }
       if (find_word(run.words, st.ident, n.hash, st.ident_id) == 1)
-        after_reserved_word(run, st, false);
+        dropped = after_reserved_word(run, st, false);
       else
         after_other_identifier(run, st);
     }
+    // A character that takes the walk back to its first step is where the
+    // lexer went on too (classification never leaves the walk on one).
+    if (!dropped && restarts_walk(st.line_buf.c_str(), st.scan_pos)) continue;
     const char c = st.line_buf.c_str()[st.scan_pos];
     pass_char(run, st, c);
     if (c == '\0') return applied::line_done;
-    if (st.scan_pos != end || st.line_no != line_no ||
+    if (dropped || st.scan_pos != end || st.line_no != line_no ||
         st.line_buf.size() != size)
       return applied::moved;
   }
   return applied::all;
+}
+
+// Keeps the brace depth across the branches of a conditional directive
+// (#if, #ifdef, #ifndef, #elif, #elifdef, #elifndef, #else, #endif) in the
+// current line: each branch starts at the depth of its #if, and the group
+// ends at the depth its first branch reached. A stray #else or #endif
+// changes nothing.
+void follow_conditional(scan_state& st) {
+  switch (conditional_of(st.line_buf.c_str())) {
+    case conditional::none:
+      return;
+    case conditional::opens:
+      st.conditionals.push_back({st.brace_depth, 0, false});
+      return;
+    case conditional::branch:
+      if (st.conditionals.empty()) return;
+      if (!st.conditionals.back().branched) {
+        st.conditionals.back().branched = true;
+        st.conditionals.back().result = st.brace_depth;
+      }
+      st.brace_depth = st.conditionals.back().depth;
+      return;
+    case conditional::closes:
+      if (st.conditionals.empty()) return;
+      if (st.conditionals.back().branched) st.brace_depth = st.conditionals.back().result;
+      st.conditionals.pop_back();
+      return;
+  }
 }
 
 // The line of a lexed file that starts at offset, when the lexer lexed one
@@ -225,6 +266,9 @@ void scan_lines(run_state& run, line_reader& reader, const lexed_file* lexed) {
   scan_state& st = *state;
   std::size_t cursor = 0;
   for (;;) {
+    // Only a line that starts outside comments, literals and a continued
+    // line can be a conditional directive.
+    const bool fresh_line = st.continued == 0 && st.in_comment == 0 && st.quote_char == 0;
     if (st.continued)
       st.continued = 0;
     else
@@ -236,18 +280,20 @@ void scan_lines(run_state& run, line_reader& reader, const lexed_file* lexed) {
         lexed != nullptr ? find_lexed_line(*lexed, offset, cursor) : nullptr;
     if (line == nullptr) {
       if (!reader.read_line(st.line_buf)) return;
+      if (fresh_line) follow_conditional(st);
       walk_line(run, st);
       continue;
     }
     const std::size_t length = line[1].offset() - line->offset();
     if (line->entry_state() != lexed_line::state_bits(st.in_comment, st.quote_char)) {
       reader.read_known_line(st.line_buf, length);
+      if (fresh_line) follow_conditional(st);
       walk_line(run, st);
       continue;
     }
     // A line without names is not even copied: its events carry their
     // characters, and nothing else looks at its text (a line without events
-    // is in a comment, say, or blank).
+    // is in a comment, say, or blank). A conditional directive has a name.
     applied result = applied::all;
     if (line->first_name == line[1].first_name) {
       reader.skip_known_line(length);
@@ -256,6 +302,7 @@ void scan_lines(run_state& run, line_reader& reader, const lexed_file* lexed) {
                               line[1].first_event, line->first_name);
     } else {
       reader.read_known_line(st.line_buf, length);
+      if (fresh_line) follow_conditional(st);
       result = apply_events(run, st, lexed->out, line->first_event,
                             line[1].first_event, line->first_name);
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scanner/lexer.h"
 #include "scanner/line_reader.h"
@@ -15,16 +16,42 @@ namespace vintra {
 
 struct run_state;
 
-// A line found by classification's read-ahead: the first line after
-// file position from that holds a ')'. It starts at file position to and
-// ends at after; the read-ahead from any line start in [from, to] finds it.
-struct ahead_result {
-  long from = -1;
-  long to = -1;
-  long after = -1;
-  int line_no = 0;        // its line number
-  std::size_t close = 0;  // the position of its first ')'
+// Where the ')' that closes a '(' is, as classification's look-ahead finds
+// it: the line holding it (its number, and where it starts and ends in the
+// file), and in that line where the walk would go on after the ')' (just
+// before the first character after it that is not blank) and that
+// character. line_no is 0 when the file ends first.
+struct close_paren {
+  int line_no = 0;
+  std::size_t resume = 0;
+  char after = 0;
+  long line_start = 0;
+  long line_end = 0;
+};
+
+// The closing parentheses one look-ahead found for the '(' it started at and
+// for every '(' it passed inside, in the order of the '(' in the file (keys
+// made by key()), so that the names inside a long parenthesised text are not
+// searched again each. text holds the lines read ahead.
+struct close_memo {
+  struct entry {
+    std::uint64_t key;
+    close_paren close;
+  };
+  std::vector<entry> found;
   std::string text;
+  static std::uint64_t key(int line_no, std::size_t pos) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(line_no)) << 32 |
+           static_cast<std::uint32_t>(pos);
+  }
+};
+
+// A conditional directive's group: the brace depth at its #if, and once a
+// later branch began, the depth its first branch reached.
+struct conditional_group {
+  int depth = 0;
+  int result = 0;
+  bool branched = false;
 };
 
 // The scan state of one file; a nested scan of a header has its own.
@@ -32,12 +59,7 @@ struct scan_state {
   explicit scan_state(line_reader& r) : reader(r) {}
   line_reader& reader;
   std::string line_buf;  // the current line, line feed included
-  ahead_result ahead;    // classification's last read-ahead
-  // Classification's last search for the first ')' in line line_no: from
-  // close_from on, the first one is at close_at (npos: none).
-  int close_line_no = -1;
-  std::size_t close_from = 0;
-  std::size_t close_at = 0;
+  close_memo closes;     // classification's last look-ahead
   // The identifier last extracted: a view of line_buf, or of the chain's
   // text for a member chain. It stays valid while the line is being walked.
   std::string_view ident;
@@ -50,6 +72,7 @@ struct scan_state {
   int continued = 0;
   int brace_depth = 0;
   int in_function = 0;
+  std::vector<conditional_group> conditionals;  // the open #if groups
 };
 
 /// Scans an open file from its current position to its end.

@@ -1,6 +1,8 @@
 #include "symbols/classify.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <cstring>
 
 #include "driver/run.h"
@@ -44,55 +46,102 @@ void add_call(symbol_tables& sy, const func_rec& callee, std::uint32_t id,
   calls.push_back({name, module});
 }
 
-// The position of the first ')' at or after pos in the current line, whose
-// text ends at its first NUL; npos when there is none. One search answers
-// every later start up to the ')' it found, so a long line of names and
-// '(' is searched once, not once per name. line_no names the line in
-// line_buf: it changes whenever the line does.
-std::size_t first_close_in_line(scan_state& st, std::size_t pos) {
-  if (st.close_line_no != st.line_no || pos < st.close_from ||
-      pos > st.close_at) {
-    const char* s = st.line_buf.c_str();
-    const char* close = std::strchr(s + pos, ')');
-    st.close_line_no = st.line_no;
-    st.close_from = pos;
-    st.close_at = close == nullptr ? std::string::npos
-                                   : static_cast<std::size_t>(close - s);
+// A look-ahead's walk through the text after a '(': the '(' not yet closed
+// (their keys), and whether it is inside a block comment or a literal.
+struct paren_walk {
+  std::vector<std::uint64_t> open;
+  bool in_comment = false;
+  char quote = 0;
+};
+
+// Walks the line s (number line_no, from file offset start to end) from p,
+// counting parentheses and passing over literals (with their escapes) and
+// comments, and notes where each '(' closes. True when the first '(' closed.
+bool walk_parens(const char* s, std::size_t p, int line_no, long start, long end,
+                 paren_walk& w, std::vector<close_memo::entry>& found) {
+  for (;; ++p) {
+    const char c = s[p];
+    if (c == '\0') return false;
+    if (w.in_comment) {
+      if (c == '*' && s[p + 1] == '/') {
+        w.in_comment = false;
+        ++p;
+      }
+      continue;
+    }
+    if (w.quote != 0) {
+      if (c == '\\') {
+        if (s[p + 1] != '\0') ++p;
+      } else if (c == w.quote) {
+        w.quote = 0;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+      case '\'':
+        w.quote = c;
+        break;
+      case '/':
+        if (s[p + 1] == '/') return false;
+        if (s[p + 1] == '*') {
+          w.in_comment = true;
+          ++p;
+        }
+        break;
+      case '(':
+        w.open.push_back(close_memo::key(line_no, p));
+        break;
+      case ')': {
+        std::size_t a = p + 1;
+        while (is_blank(s[a])) ++a;
+        found.push_back({w.open.back(), {line_no, a - 1, s[a], start, end}});
+        w.open.pop_back();
+        if (w.open.empty()) return true;
+        break;
+      }
+      default:
+        break;
+    }
   }
-  return st.close_at;
 }
 
-// Reads ahead from the line after the current one to the first line holding
-// a ')'; nullptr when the file ends first, and the file then stays at its
-// end. Otherwise the file position is unchanged: the lines read are given
-// back. The line found is kept with its span of the file, so a later
-// read-ahead from anywhere in that span reuses it instead of reading the
-// same lines again.
-const ahead_result* read_ahead(scan_state& st) {
-  ahead_result& a = st.ahead;
-  const long from = st.reader.tell();
-  if (a.from != -1 && from >= a.from && from <= a.to) return &a;
-  int lines_read = 0;
-  long line_start = from;
-  for (;;) {
-    if (!st.reader.read_line(a.text)) {
-      a.from = a.to = -1;
-      return nullptr;
+// Finds the ')' that closes the '(' at pos of the current line, reading
+// further lines when needed: a close_paren with line_no 0 when the file
+// ends first, and the file then stays at its end. Otherwise the file
+// position is unchanged: the lines read are given back. A look-ahead notes
+// the closes of every '(' it passes, so the names it passed over find
+// theirs without reading again.
+close_paren find_close(scan_state& st, std::size_t pos) {
+  close_memo& memo = st.closes;
+  const std::uint64_t key = close_memo::key(st.line_no, pos);
+  const auto known = std::lower_bound(
+      memo.found.begin(), memo.found.end(), key,
+      [](const close_memo::entry& e, std::uint64_t k) { return e.key < k; });
+  if (known != memo.found.end() && known->key == key) return known->close;
+  memo.found.clear();
+  paren_walk w;
+  bool closed = walk_parens(st.line_buf.c_str(), pos, st.line_no, -1, -1, w, memo.found);
+  if (!closed) {
+    const long from = st.reader.tell();
+    int line_no = st.line_no;
+    for (;;) {
+      const long start = st.reader.tell();
+      if (!st.reader.read_line(memo.text)) break;
+      ++line_no;
+      closed = walk_parens(memo.text.c_str(), 0, line_no, start, st.reader.tell(), w,
+                           memo.found);
+      if (closed) break;
     }
-    ++lines_read;
-    const char* close = std::strchr(a.text.c_str(), ')');
-    if (close != nullptr) {
-      a.close = static_cast<std::size_t>(close - a.text.c_str());
-      break;
-    }
-    line_start = st.reader.tell();
+    if (closed) st.reader.seek(from);
   }
-  a.from = from;
-  a.to = line_start;
-  a.after = st.reader.tell();
-  a.line_no = st.line_no + lines_read;
-  st.reader.seek(from);
-  return &a;
+  // A '(' still open when the file ended has no close.
+  for (const std::uint64_t k : w.open) memo.found.push_back({k, close_paren{}});
+  std::sort(memo.found.begin(), memo.found.end(),
+            [](const close_memo::entry& x, const close_memo::entry& y) {
+              return x.key < y.key;
+            });
+  return closed ? memo.found.front().close : close_paren{};
 }
 
 void file_use(run_state& run, std::string_view name, std::uint32_t id,
@@ -191,37 +240,23 @@ void classify_identifier(run_state& run, scan_state& st) {
       record_identifier(run, name, st.ident_id, st.line_no, st.brace_depth, call);
       return;
     }
-    // Outside a function: read ahead to the first ')' (not the matching
-    // one) and look at what follows it. When the file ends first, the name
-    // is a global and the file stays at its end.
-    const std::string* text = &st.line_buf;
-    std::size_t close = first_close_in_line(st, t);
-    int lines_read = 0;
-    if (close == std::string::npos) {
-      if (const ahead_result* ahead = read_ahead(st)) {
-        text = &ahead->text;
-        close = ahead->close;
-        lines_read = ahead->line_no - st.line_no;
-      }
-    }
-    if (close != std::string::npos) {
-      const char* after = text->c_str() + close + 1;
-      while (is_blank(*after)) ++after;
-      const char c = *after;
+    // Outside a function: look at what follows the ')' that closes the '('.
+    // When the file ends first, the name is a global and the file stays at
+    // its end.
+    const close_paren close = find_close(st, t);
+    if (close.line_no != 0) {
+      const char c = close.after;
       if (c == ',' || c == ';' || d.in_directive) {
         record_identifier(run, name, st.ident_id, st.line_no, st.brace_depth,
                           declaration);
-        // The scanner goes on from the character just before c: the ')'
-        // itself, or the last blank before c, in the line holding the ')'.
-        const std::size_t before =
-            static_cast<std::size_t>(after - text->c_str()) - 1;
-        if (lines_read != 0) {
-          st.reader.seek(st.ahead.after);
-          st.line_buf.swap(st.ahead.text);
-          st.ahead.from = st.ahead.to = -1;
+        // The scanner goes on from the character just before c in the line
+        // holding the ')': the lines up to it are never scanned.
+        if (close.line_no != st.line_no) {
+          st.reader.seek(close.line_start);
+          st.reader.read_line(st.line_buf);
+          st.line_no = close.line_no;
         }
-        st.line_no += lines_read;
-        st.scan_pos = before;
+        st.scan_pos = close.resume;
         return;
       }
       // Otherwise the lines read ahead are given back: they are scanned next.

@@ -388,15 +388,16 @@ res_word_100k_sorted)
   ;;
 
 unclosed_parens)
-  # Names followed by "(" outside any function, with the first ")" far
-  # ahead: on one long line, and over many lines.
+  # Names followed by "(" outside any function, nested far: on one long
+  # line that never closes them, and over many lines that close them all.
   awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "f%d(", i % 1000; printf "\n" }' > line.c
-  awk 'BEGIN { for (i = 0; i < 200000; i++) printf "g%d(\n", i % 1000; print ") x"; print "int after;" }' > lines.c
+  awk 'BEGIN { for (i = 0; i < 200000; i++) printf "g%d(\n", i % 1000
+               for (i = 0; i < 200000; i++) print ") x"; print "int after;" }' > lines.c
   run line.c lines.c
   expect_clean
   [ "$(global_lines f999)" = 1 ] || fail "f999 is not a global of line 1"
   [ "$(global_lines g0 | head -1)" = 1 ] || fail "g0 is not a global of line 1"
-  [ "$(global_lines after)" = 200002 ] || fail "after is not a global of line 200002"
+  [ "$(global_lines after)" = 400001 ] || fail "after is not a global of line 400001"
   ;;
 
 deep_includes)

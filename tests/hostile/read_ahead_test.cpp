@@ -1,8 +1,8 @@
-// Classification reads ahead to the first ")" after a name outside any
-// function, and remembers both its search along the current line and the
-// line a read-ahead found, so that a long line of names and "(", or many
-// lines of them, is not searched again for every name. What is filed must
-// be what a fresh search for each name would give.
+// Classification reads ahead to the ")" that closes the "(" after a name
+// outside any function, and remembers where every "(" it passed closes, so
+// that a long line of names and "(", or many lines of them, is not searched
+// again for every name. What is filed must be what a fresh search for each
+// name would give.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,24 +39,23 @@ TEST(ReadAhead, RememberedSearchesFileWhatFreshOnesWould) {
     std::string filed;
   };
   const Case cases[] = {
-      {"one line: every name meets the same ')', followed by a name",
-       "f(g(h() k;\nint after;\n", "after@2 f@1 g@1 h@1 k@1 "},
-      {"one line: the first name is a declaration, the rest is skipped",
-       "f(g(h(), k;\nint after;\n", "after@2 k@1 f:-1/1; "},
+      {"one line: the inner names find their closes from the outer search",
+       "f(g(h()) k) m;\nint after;\n", "after@2 f@1 g@1 h@1 k@1 m@1 "},
+      {"one line: the outer name is a declaration, the rest is skipped",
+       "f(g(h()), k);\nint after;\n", "after@2 f:-1/1; "},
       {"one line: names after the ')' search afresh; the last reads to the end",
        "a(b) x, c(d); e(\nint after;\n", "a@1 b@1 e@1 x@1 c:-1/1; "},
-      {"one line without ')': the file ends while reading ahead",
+      {"one line without a close: the file ends while reading ahead",
        "f(g(h(\nint after;\n", "f@1 g@1 h@1 "},
-      {"lines: each name reads ahead to the same ')', followed by a name",
-       "a(\nb(\nc(\n) x\nint y;\n", "a@1 b@2 c@3 x@4 y@5 "},
-      {"lines: a remembered read-ahead, then a declaration across lines",
-       "a(\nb(\n) x\nc(\nd(\n), e;\nint z;\n", "a@1 b@2 e@6 x@3 z@7 c:-1/4; "},
-      {"lines: a declaration right after a remembered read-ahead",
-       "a(\nb(\n) x\nc(\n), e;\nint z;\n", "a@1 b@2 e@5 x@3 z@6 c:-1/4; "},
-      {"lines: a remembered read-ahead ends a macro declaration",
-       "a(\n#define b(\n) x\nint z;\n", "a@1 x@3 z@4 b:-1/2; "},
+      {"lines: the inner names find their closes from the outer search",
+       "a(\nb(\nc(\n) x\n) y\n) z\nint w;\n", "a@1 b@2 c@3 w@7 x@4 y@5 z@6 "},
+      {"lines: a remembered search, then a declaration across lines",
+       "a(\nb(\n) x\n) y\nc(\nd(\n)), e;\nint z;\n",
+       "a@1 b@2 e@7 x@3 y@4 z@8 c:-1/5; "},
+      {"lines: a remembered close ends a macro declaration",
+       "a(\n#define b(\n) x\n) y\nint z;\n", "a@1 x@3 y@4 z@5 b:-1/2; "},
       {"lines: a definition after reading ahead; its lines are scanned",
-       "a(\nb(\n)\n{\n  use;\n}\nint z;\n", "use@5 z@7 a:1/ b:0/2; "},
+       "a(\nb(\n)\n)\n{\n  use;\n}\nint z;\n", "use@6 z@8 a:1/ b:0/2; "},
       {"lines: the file ends while reading ahead", "a(\nb(\nc\n", "a@1 "},
   };
   for (const Case& c : cases) {

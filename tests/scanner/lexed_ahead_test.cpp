@@ -127,6 +127,16 @@ TEST(LexedAhead, ScansAsLineByLine) {
       "int main()\n{\n  foo(1);\n  bar();\n  { int i; i = main(); }\n}\n"
       "int foo(int x)\n{\n  return x;\n}\n}\n",
       long_line(),
+      // "//" inside literals and comments; quotes, backslashes and comments
+      // directly after a name; a quote after a word that drops the line
+      "char *u = \"http://x\"; int a; /* b // c */ int d;\n",
+      "w = L\"s\" x; f = \"%\"PRIuMAX\"\\n\"; y/* c */ z; q// r\nint t;\n",
+      "#define E x\\\nerror z\ny\n#pragma\"x z\n#include\"none.h\nint k;\n",
+      "void f(void)\n{\n  g(L'a', \"b\"c);\n}\nint h;\n",
+      // braces across the branches of conditional directives
+      "void f(void)\n{\n#ifdef W\n  if (a) {\n#else\n  if (b) {\n#endif\n    g();\n  }\n}\n"
+      "int h(void)\n{\n  k();\n}\n",
+      "#if A\n{\n#elif B\n{{\n#else\n#endif\n}\nint f(void)\n{\n}\n#endif\n#else\n",
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.substr(0, 60));

@@ -30,15 +30,22 @@ void check_globals(const ScanCase* begin, const ScanCase* end) {
 TEST(ScanFile, CommentsAndLiterals) {
   const ScanCase cases[] = {
       {"line comment", "x = 1; // y\n", "x@1"},
-      {"// inside a literal ends the line, literal stays open",
-       "a = \"//\"; b\nc = 1;\" d\n", "a@1 d@2"},
+      {"// inside a literal is part of it", "a = \"http://x\"; b\nc = 1;\n",
+       "a@1 b@1 c@2"},
+      {"// inside a block comment is part of it", "/* a // b */ c\nd\n",
+       "c@1 d@2"},
+      {"// inside a character literal", "e = '/'; f = '//'; g\n", "e@1 f@1 g@1"},
       {"comment opened in a literal ends at its closing quote",
        "s = \"/*\"; t = u;\n", "s@1 t@1 u@1"},
       {"/*/ closes again at its own star", "/*/ text */ w\n", "text@1 w@1"},
       {"block comment across lines", "/* a\n b */ c\n", "c@2"},
-      {"// directly after an identifier", "y//c\n", "c@1 y@1"},
-      {"/* directly after an identifier", "y/*c*/ z\n", "c@1 y@1 z@1"},
-      {"quotes directly after an identifier", "v = L\"s\";\n", "L@1 s@1 v@1"},
+      {"// directly after an identifier", "y//c\n", "y@1"},
+      {"/* directly after an identifier", "y/*c*/ z\n", "y@1 z@1"},
+      {"wide string literal", "v = L\"s\"; w\n", "L@1 v@1 w@1"},
+      {"literals glued to a macro name", "f = \"%\"PRIuMAX\"\\n\"; g\n",
+       "PRIuMAX@1 f@1 g@1"},
+      {"character literal after a name", "c = u8'x'; d\n", "c@1 d@1 u8@1"},
+      {"number tail then a literal", "n = 1L\"s\"; m\n", "m@1 n@1"},
       {"escaped single quote", "c = '\\''; d = 1;\n", "c@1 d@1"},
       {"escaped double quote", "e = \"a\\\"b\"; g = 1;\n", "e@1 g@1"},
       {"escaped backslash before the closing quote", "e = \"a\\\\\"; g = 1;\n",
@@ -99,6 +106,9 @@ TEST(ScanFile, DirectivesAndLineEnders) {
        "a@2 b@2 x@3"},
       {"continued line stays a directive", "#define E \\\nerror z\ny\n",
        "E@1 y@3"},
+      {"backslash directly after a name continues the line",
+       "#define E x\\\nerror z\ny\n", "E@1 x@1 y@3"},
+      {"a quote after pragma opens no literal", "#pragma\"x z\ny\n", "y@2"},
   };
   check_globals(std::begin(cases), std::end(cases));
 }

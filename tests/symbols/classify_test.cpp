@@ -74,9 +74,24 @@ TEST(Classify, FunctionHeaders) {
        "long add(int a)  ;\n"
        "int x;\n",
        "add{t3 d-1 m1 u1}", "x[1]2", ""},
-      {"the first ')' decides: a function-pointer parameter",
-       "void apply(void (*fn)(int), int v);\n", "", "apply[11]1 fn[11]1 v[1]1",
-       ""},
+      {"the matching ')' decides: a prototype with a function-pointer parameter",
+       "void apply(void (*fn)(int), int v);\n", "apply{t11 d-1 m1 u1}", "", ""},
+      {"a definition with a function-pointer parameter",
+       "int f(int a, void (*cb)(int))\n"
+       "{\n"
+       "  cb(a);\n"
+       "}\n",
+       "cb{t1 d0 m1 u3} f{t1 d1 m1}", "",
+       " cb 1| a 1 cb 11| a 1 1 3| cb 11 1||"},
+      {"parentheses in literals and comments are not counted",
+       "int f(char c = ')', char *s = \"(\", /* ) */ int n)\n"
+       "{\n"
+       "}\n",
+       "f{t1 d1 m1}", "", "| c 2 n 1 s 2| c 2 1| n 1 1| s 2 1||"},
+      {"a comment with a ')' across the lines read ahead",
+       "int g(int a /* x\n"
+       " ) */, int b); int y;\n",
+       "g{t1 d-1 m1 u1}", "y[1]2", ""},
       {"a '(' on the next line outside a function",
        "int h\n"
        "(int a);\n",
@@ -101,6 +116,10 @@ TEST(Classify, PreprocessorLines) {
        // The macro text after the ')' is scanned: its names are globals.
        "MAX{t8 d-1 m1 u1} NEG{t8 d-1 m1 u2}", "a[8]1,2 b[8]1", ""},
       {"a blank before '(' makes a global", "#define G (y)\n", "", "G[8]1", ""},
+      {"a ')' inside a string argument does not end the macro's call",
+       "#define M N_(\"a (b) c\") d\n"
+       "int x;\n",
+       "N_{t8 d-1 m1 u1}", "M[8]1 d[8]1 x[1]2", ""},
       {"a macro without parameters",
        "#define SIZE 10\n"
        "int a[SIZE];\n",
@@ -227,6 +246,47 @@ TEST(Classify, VariablesInABody) {
        "f{t11 d1 m1}", "N[0]3 m[0]3", "|~ a 1 3|^ N 0 3| m 0 3||"},
   };
   run_cases(std::begin(cases), std::end(cases));
+}
+
+// The functions defined after braces opened in the branches of conditional
+// directives: each branch starts at the depth of its #if, and the group
+// ends at the depth of its first branch.
+TEST(Classify, BracesAcrossConditionalDirectives) {
+  const std::string after = "int h(void)\n{\n}\n";
+  struct Case {
+    const char* what;
+    std::string source;
+    const char* functions;
+  };
+  const Case cases[] = {
+      {"one brace opened in each of two branches",
+       "void f(void)\n{\n#ifdef W\n  if (a) {\n#else\n  if (b) {\n#endif\n"
+       "  }\n}\n" + after,
+       "f{t11 d1 m1} h{t1 d10 m1}"},
+      {"#elif branches and blanks around '#'",
+       "void f(void)\n{\n  #  if A\n  {\n# elif B\n  {{\n#elifdef C\n#else\n"
+       "{\n#endif\n  }\n}\n" + after,
+       "f{t11 d1 m1} h{t1 d13 m1}"},
+      {"nested groups",
+       "void f(void)\n{\n#if A\n#ifndef B\n{\n#else\n{\n#endif\n#else\n{\n"
+       "#endif\n}\n}\n" + after,
+       "f{t11 d1 m1} h{t1 d14 m1}"},
+      {"a group without #else keeps its braces",
+       "#if A\nstruct s {\n#endif\n int x;\n};\n" + after, "h{t1 d6 m1}"},
+      {"a stray #else and #endif change nothing",
+       "#else\n#endif\nvoid f(void)\n{\n}\n" + after,
+       "f{t11 d3 m1} h{t1 d6 m1}"},
+      {"not directives: in a comment, a continued line, other words",
+       "void f(void)\n{\n/*\n#else\n*/\n#define X \\\n#else\n#ifdefx\n#elsewhere\n"
+       "  if (a) {\n#endif\n  }\n}\n" + after,
+       "f{t11 d1 m1} h{t1 d14 m1}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scan_run s;
+    s.scan(c.source.c_str());
+    EXPECT_EQ(dump_functions(s.run), c.functions);
+  }
 }
 
 TEST(Classify, UsersAcrossModules) {
