@@ -8,8 +8,9 @@
 // written to a private directory and the run is started with argv[0] in that
 // directory, so the program reads that res_word.txt.
 //
-// Every run must end with status 0, write nothing on standard error (every
-// file exists and is readable) and end its report with a form feed line;
+// Every run must end with status 0, write nothing on standard error but the
+// notes of functions defined more than once (every file exists and is
+// readable) and end its report with a form feed line;
 // made with and without a second thread reading ahead, the reports must be
 // the same.
 #include <fcntl.h>
@@ -78,6 +79,22 @@ std::string without_dates(std::string_view report) {
   }
   out.append(report);
   return out;
+}
+
+// Standard error without the notes of functions defined more than once.
+std::string without_redefinitions(std::string_view err) {
+  std::string rest;
+  while (!err.empty()) {
+    const std::size_t eol = err.find('\n');
+    const std::string_view line =
+        err.substr(0, eol == std::string_view::npos ? err.size() : eol + 1);
+    err.remove_prefix(line.size());
+    if (!line.starts_with("vintra: ") ||
+        line.find("() is also defined at ") == std::string_view::npos ||
+        !line.ends_with("; the report describes the later one\n"))
+      rest.append(line);
+  }
+  return rest;
 }
 
 [[noreturn]] void fail(const char* what, int status, std::string_view out,
@@ -172,7 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const std::string_view out(out_text, out_size);
     const std::string_view err(err_text, err_size);
     if (status != 0) fail("exit status is not 0", status, out, err);
-    if (!err.empty()) fail("message on standard error", status, out, err);
+    if (!without_redefinitions(err).empty())
+      fail("message on standard error", status, out, err);
     if (out.size() < 2 || out.substr(out.size() - 2) != "\f\n")
       fail("report does not end with a form feed line", status, out, err);
     if (out.find("Module 1: a.c\n") == std::string_view::npos)

@@ -71,6 +71,7 @@ void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
   for (const file_spec& spec : specs) {
     if (spec.matches.empty()) {
       std::fprintf(run.err, "\n\aERROR: Can't find: %s\n", spec.spec.c_str());
+      run.file_missing = true;
       continue;
     }
     for (const std::string& found : spec.matches) {
@@ -79,6 +80,7 @@ void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
       source_file file = files.next();
       if (!file.opened()) {
         std::fprintf(run.err, "\n\aERROR: Can't open: %s\n", found.c_str());
+        run.file_missing = true;
         continue;
       }
       ++module_number;
@@ -207,6 +209,9 @@ int run_main(int argc, const char* const* argv, run_state& run) {
     out_of_memory(run);
     status = 1;
   }
+  // A skipped file turns a normal end (learn mode's 'q' included) into
+  // status 2; a fatal end keeps its own.
+  if (status == 0 && run.file_missing) status = 2;
   run.record_out.end();
   if (run.record_file != nullptr) {
     std::fclose(run.record_file);

@@ -52,6 +52,9 @@ struct run_state {
   // The record file mapped for the listing, once the scan is over.
   record_map record_view;
   std::string cur_file_name = "(null)";
+  // A file spec matched nothing, or a file it matched could not be opened:
+  // the run goes on, and ends with status 2 unless a fatal end comes first.
+  bool file_missing = false;
   std::string print_date;
   int include_depth = 0;
   // Threads the scan may use (a second one reads and lexes files ahead);

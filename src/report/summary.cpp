@@ -7,11 +7,9 @@
 namespace vintra {
 
 namespace {
-// Stands for "no module yet" before the first line number of a list. It is
-// the historical 1000, not an impossible index: a list whose first reference
-// lies in module 1000 therefore starts without a module heading, straight
-// after the text already on the line.
-constexpr int kNoModule = 1000;
+// Stands for "no module yet" before the first line number of a list: no
+// module has this index, so every list starts with a module heading.
+constexpr int kNoModule = -1;
 }  // namespace
 
 // The users list of print_users, added to text.

@@ -181,6 +181,15 @@ void record_identifier(run_state& run, std::string_view name, std::uint32_t id,
     case definition: {
       func_rec* f = find_func_cached(sy, id, name, ctx);
       sy.set_cur_func(f);
+      // The table keeps one record per name: a second definition replaces
+      // the first, and the user is told which one the report describes.
+      if (f->line > 0)
+        std::fprintf(run.err,
+                     "vintra: %s:%d: %.*s() is also defined at %s:%d; the "
+                     "report describes the later one\n",
+                     run.modules.name(ctx.cur_module).c_str(), line,
+                     static_cast<int>(name.size()), name.data(),
+                     run.modules.name(f->module).c_str(), f->line);
       f->line = line;
       f->module = ctx.cur_module;
       break;

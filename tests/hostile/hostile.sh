@@ -290,7 +290,7 @@ spec_names_directory)
   mkfifo sub/p.c
   printf 'int x;\n' > sub/x.c
   run sub sub/d.c sub/p.c /dev/zero 'sub/*.c'
-  expect_status 0
+  expect_status 2  # the report is made, but files were missing
   cant_find='\n\aERROR: Can'"'"'t find: '
   expect_err "${cant_find}sub\n${cant_find}sub/d.c\n${cant_find}sub/p.c\n${cant_find}/dev/zero\n"
   expect_out '^Module 1: x\.c$'
@@ -312,7 +312,7 @@ unreadable_file)
   fi
   timeout "$limit" "${as_user[@]}" "$vintra" locked.c open.c > out 2> err < /dev/null
   status=$?
-  expect_status 0
+  expect_status 2
   expect_err '\n\aERROR: Can'"'"'t open: locked.c\n'
   expect_out '^Module 1: open\.c$'
   expect_no_out 'secret'
@@ -431,6 +431,11 @@ stdout_full)
   status=$?
   expect_status 1
   expect_err 'vintra: error writing standard output: No space left on device\n'
+  # A missing file does not change the status of the write error.
+  timeout "$limit" "$vintra" x.c gone.c > /dev/full 2> err < /dev/null
+  status=$?
+  expect_status 1
+  expect_err '\n\aERROR: Can'"'"'t find: gone.c\nvintra: error writing standard output: No space left on device\n'
   ;;
 
 record_file_full)

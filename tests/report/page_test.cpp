@@ -113,22 +113,18 @@ TEST_F(UsersTest, WrapsAtTheWidth) {
   }
 }
 
-TEST_F(UsersTest, ModuleThousandStandsForNoModule) {
-  // The printer starts with module 1000 as "no module", so references in
-  // module 1000 at the head of a list get no heading and count from the
-  // caller's start column.
+TEST_F(UsersTest, EveryListStartsWithAHeadingAlsoInModuleThousand) {
+  // Module indexes run past 1000 on big trees: a list whose first
+  // reference lies in module 1000 gets its heading like any other.
   for (int i = 3; i <= 1000; ++i) add_module("M" + std::to_string(i));
   ASSERT_EQ(run.modules.name(1000), "M1000");
   print_users(run.out, run, {{5, 1000}, {6, 1000}, {7, 1}}, 79, 0);
   EXPECT_EQ(take_output(),
-            "5     6     "
+            "\n        {M1000       }  5     6     "
             "\n        {A.C         }  7     ");
-  // From a start column near the width the first number wraps at once.
+  // From a start column near the width the heading still comes first.
   print_users(run.out, run, {{5, 1000}}, 79, 76);
-  EXPECT_EQ(take_output(), "\n                        5     ");
-  // Any other module heads the list.
-  print_users(run.out, run, {{5, 999}}, 79, 76);
-  EXPECT_EQ(take_output(), "\n        {M999        }  5     ");
+  EXPECT_EQ(take_output(), "\n        {M1000       }  5     ");
 }
 
 TEST_F(UsersTest, GlobalsSection) {

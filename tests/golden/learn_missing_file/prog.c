@@ -1,0 +1,1 @@
+../learn_keys/prog.c
