@@ -60,7 +60,11 @@ for ((i = 0; i < ${#args[@]}; i++)); do
     --words) words_file=${args[i + 1]:-} ;;
   esac
 done
-case $words_file in /*) ;; *) words_file=$work/case/$words_file ;; esac
+case $words_file in
+  '') words_file=$work/bin/res_word.txt ;;  # no value: the run stops at once
+  /*) ;;
+  *) words_file=$work/case/$words_file ;;
+esac
 guarded=("$work/bin/res_word.txt" "$work/case/res_word.txt" "$words_file")
 mkdir "$work/before"
 for i in "${!guarded[@]}"; do
