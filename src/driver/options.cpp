@@ -64,7 +64,8 @@ parse_result parse_long_option(int argc, const char* const* argv,
                                std::string& error) {
   const std::string_view arg = argv[arg_index];
   const std::size_t equals = arg.find('=');
-  const std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
+  const std::string_view name =
+      arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
   const long_option* option = nullptr;
   for (const long_option& o : kLongOptions)
     if (o.name == name) option = &o;

@@ -116,6 +116,7 @@ bool holds_word_file(const std::string& dir, std::string& found) {
   return true;
 }
 
+#if defined(VINTRA_DATA_DIR) && defined(VINTRA_DATA_DIR_FROM_BIN)
 // Takes "." and ".." out of a path spelled from a directory and a relative
 // path ("/usr/bin/../share/vintra/" gives "/usr/share/vintra/"), so that
 // messages name the file plainly. Symbolic links do not come into it: the
@@ -125,6 +126,7 @@ std::string tidy_dir(const std::string& dir) {
   if (!tidy.empty() && tidy.back() != '/') tidy += '/';
   return tidy;
 }
+#endif
 
 }  // namespace
 
@@ -138,7 +140,8 @@ word_file_places program_word_file_places(const char* argv0) {
   if (!places.exe_path.empty()) {
     std::string exe_dir, name;
     split_path(places.exe_path, exe_dir, name);
-    places.data_dirs.push_back(tidy_dir(exe_dir + VINTRA_DATA_DIR_FROM_BIN "/"));
+    places.data_dirs.push_back(
+        tidy_dir(exe_dir + VINTRA_DATA_DIR_FROM_BIN "/"));
   }
   const std::string installed = tidy_dir(VINTRA_DATA_DIR "/");
   if (places.data_dirs.empty() || places.data_dirs[0] != installed)

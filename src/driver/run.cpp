@@ -119,10 +119,11 @@ std::string load_word_file(run_state& run, const char* argv0) {
     if (named.empty())
       throw fatal_error(
           "\n\aERROR: Can't find res_word.txt\n* * * * Terminating...\n", 1);
-    const char* reason = errno != 0 ? std::strerror(errno) : "not a regular file";
-    throw fatal_error("vintra: cannot read the word file " + named + " (" +
-                          reason + ")\n",
-                      1);
+    const char* reason =
+        errno != 0 ? std::strerror(errno) : "not a regular file";
+    throw fatal_error(
+        "vintra: cannot read the word file " + named + " (" + reason + ")\n",
+        1);
   }
   load_reserved_words(run.words, in);
   std::fclose(in);

@@ -241,7 +241,8 @@ TEST_F(WordFilePlaces, OnlyARegularFileCounts) {
 TEST(ProgramWordFilePlaces, ExecutableAndInstalledDataDirectory) {
   const word_file_places places = program_word_file_places("x/vintra");
   EXPECT_EQ(places.start_path, "x/vintra");
-  EXPECT_EQ(places.exe_path, std::filesystem::read_symlink("/proc/self/exe").string());
+  EXPECT_EQ(places.exe_path,
+            std::filesystem::read_symlink("/proc/self/exe").string());
   ASSERT_FALSE(places.data_dirs.empty());
   for (const std::string& d : places.data_dirs) {
     SCOPED_TRACE(d);
@@ -253,8 +254,9 @@ TEST(ProgramWordFilePlaces, ExecutableAndInstalledDataDirectory) {
   // program was built to be installed with.
   const std::filesystem::path exe_dir =
       std::filesystem::path(places.exe_path).parent_path();
-  EXPECT_EQ(places.data_dirs.front(),
-            (exe_dir / VINTRA_DATA_DIR_FROM_BIN / "").lexically_normal().string());
+  EXPECT_EQ(
+      places.data_dirs.front(),
+      (exe_dir / VINTRA_DATA_DIR_FROM_BIN / "").lexically_normal().string());
   EXPECT_EQ(places.data_dirs.back(), VINTRA_INSTALL_DATA_DIR "/");
 }
 
