@@ -94,6 +94,10 @@ lookup)
   check "--words naming no file: message" test "$(cat "$work/err")" = \
     "vintra: cannot read the word file nothing.txt (No such file or directory)"
   check "--words naming no file: nothing on standard output" test ! -s "$work/out"
+  run "$work/link" vintra --words=. -s prog.c
+  check "--words naming a directory exits 1" test "$status" = 1
+  check "--words naming a directory: message" test "$(cat "$work/err")" = \
+    "vintra: cannot read the word file . (not a regular file)"
   ;;
 
 learn_refusal)
