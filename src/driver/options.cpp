@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace vintra {
 
@@ -26,14 +27,95 @@ void split_include_paths(const char* text, option_state& opts) {
   }
 }
 
+// A long option: "--name", or for one that takes a value "--name=value" or
+// "--name value" (the next argument, whatever it begins with). apply sets
+// the option state from the value (empty for an option without one) and
+// returns nullptr, or the reason why it refuses the value. An option that
+// ends parsing (--help, --version) says so through result.
+struct long_option {
+  std::string_view name;
+  bool takes_value;
+  const char* (*apply)(option_state& opts, parse_result& result,
+                       const char* value);
+};
+
+constexpr long_option kLongOptions[] = {
+    {"help", false,
+     [](option_state&, parse_result& result, const char*) -> const char* {
+       result = parse_result::help;
+       return nullptr;
+     }},
+    {"version", false,
+     [](option_state&, parse_result& result, const char*) -> const char* {
+       result = parse_result::version;
+       return nullptr;
+     }},
+    {"words", true,
+     [](option_state& opts, parse_result&, const char* value) -> const char* {
+       opts.words_file = value;
+       return nullptr;
+     }},
+};
+
+// Parses the long option at argv[arg_index], which begins with "--"; a value
+// given as the next argument moves arg_index onto it.
+parse_result parse_long_option(int argc, const char* const* argv,
+                               int& arg_index, option_state& opts,
+                               std::string& error) {
+  const std::string_view arg = argv[arg_index];
+  const std::size_t equals = arg.find('=');
+  const std::string_view name =
+      arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
+  const long_option* option = nullptr;
+  for (const long_option& o : kLongOptions)
+    if (o.name == name) option = &o;
+  if (option == nullptr) {
+    error = "unrecognized option '" + std::string(arg) + "'";
+    return parse_result::bad_option;
+  }
+  const std::string option_name = "--" + std::string(name);
+  const char* value = "";
+  if (!option->takes_value) {
+    if (equals != arg.npos) {
+      error = "option '" + option_name + "' doesn't allow a value";
+      return parse_result::bad_option;
+    }
+  } else if (equals != arg.npos) {
+    value = argv[arg_index] + equals + 1;
+  } else if (arg_index + 1 < argc) {
+    value = argv[++arg_index];
+  }
+  if (option->takes_value && value[0] == '\0') {
+    error = "option '" + option_name + "' requires a value";
+    return parse_result::bad_option;
+  }
+  parse_result result = parse_result::run;
+  if (const char* reason = option->apply(opts, result, value)) {
+    error = "invalid value '" + std::string(value) + "' for option '" +
+            option_name + "': " + reason;
+    return parse_result::bad_option;
+  }
+  return result;
+}
+
 }  // namespace
 
 parse_result parse_options(int argc, const char* const* argv, int& arg_index,
-                           option_state& opts) {
+                           option_state& opts, std::string& error) {
   while (arg_index < argc && argv[arg_index][0] == '-') {
     const char* arg = argv[arg_index];
-    if (std::strcmp(arg, "--help") == 0) return parse_result::help;
-    if (std::strcmp(arg, "--version") == 0) return parse_result::version;
+    if (arg[1] == '-') {
+      // "--" alone ends the options: what follows is file specifications.
+      if (arg[2] == '\0') {
+        ++arg_index;
+        break;
+      }
+      const parse_result r =
+          parse_long_option(argc, argv, arg_index, opts, error);
+      if (r != parse_result::run) return r;
+      ++arg_index;
+      continue;
+    }
     switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
       case 'f':
         ++arg_index;

@@ -21,16 +21,21 @@ struct option_state {
   // the driver); the entries after it are the -ip paths. The vector's end is
   // the list's end marker.
   std::vector<std::string> include_paths = {std::string()};
+  // The word file named by --words; empty when the program looks for
+  // res_word.txt itself.
+  std::string words_file;
 };
 
 // What parse_options saw besides the option state itself.
-enum class parse_result { run, help, version };
+enum class parse_result { run, help, version, bad_option };
 
 /// Parses options from argv[arg_index] on; leaves arg_index at the first
 /// argument that is not an option (or past the last one). Returns help or
-/// version when "--help" or "--version" stood where an option may stand.
+/// version when "--help" or "--version" stood where an option may stand, and
+/// bad_option, with the reason in error (without the program's name), for an
+/// unknown long option or a long option's missing or refused value.
 parse_result parse_options(int argc, const char* const* argv, int& arg_index,
-                           option_state& opts);
+                           option_state& opts, std::string& error);
 
 void print_usage(std::FILE* out);
 

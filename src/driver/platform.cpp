@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -104,16 +105,62 @@ std::vector<std::string> match_file_spec(const std::string& spec,
   return found;
 }
 
-std::string find_program_dir(const char* argv0) {
-  std::string dir, name;
-  split_path(argv0 != nullptr ? argv0 : "", dir, name);
-  if (!dir.empty()) return dir;
-  if (::access("res_word.txt", F_OK) == 0) return dir;
+namespace {
+
+// Whether dir (empty or ending in '/') holds a regular file named
+// res_word.txt; if so its path is stored in found.
+bool holds_word_file(const std::string& dir, std::string& found) {
+  const std::string path = dir + "res_word.txt";
+  if (!is_regular(path, nullptr)) return false;
+  found = path;
+  return true;
+}
+
+#if defined(VINTRA_DATA_DIR) && defined(VINTRA_DATA_DIR_FROM_BIN)
+// Takes "." and ".." out of a path spelled from a directory and a relative
+// path ("/usr/bin/../share/vintra/" gives "/usr/share/vintra/"), so that
+// messages name the file plainly. Symbolic links do not come into it: the
+// executable's path has none left.
+std::string tidy_dir(const std::string& dir) {
+  std::string tidy = std::filesystem::path(dir).lexically_normal().string();
+  if (!tidy.empty() && tidy.back() != '/') tidy += '/';
+  return tidy;
+}
+#endif
+
+}  // namespace
+
+word_file_places program_word_file_places(const char* argv0) {
+  word_file_places places;
+  places.start_path = argv0 != nullptr ? argv0 : "";
   char buf[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return dir;
-  split_path(std::string(buf, static_cast<std::size_t>(n)), dir, name);
-  return dir;
+  if (n > 0) places.exe_path.assign(buf, static_cast<std::size_t>(n));
+#if defined(VINTRA_DATA_DIR) && defined(VINTRA_DATA_DIR_FROM_BIN)
+  if (!places.exe_path.empty()) {
+    std::string exe_dir, name;
+    split_path(places.exe_path, exe_dir, name);
+    places.data_dirs.push_back(
+        tidy_dir(exe_dir + VINTRA_DATA_DIR_FROM_BIN "/"));
+  }
+  const std::string installed = tidy_dir(VINTRA_DATA_DIR "/");
+  if (places.data_dirs.empty() || places.data_dirs[0] != installed)
+    places.data_dirs.push_back(installed);
+#endif
+  return places;
+}
+
+std::string find_word_file(const word_file_places& places) {
+  std::string dir, name, found;
+  split_path(places.start_path, dir, name);
+  if (!dir.empty() && holds_word_file(dir, found)) return found;
+  if (!places.exe_path.empty()) {
+    split_path(places.exe_path, dir, name);
+    if (!dir.empty() && holds_word_file(dir, found)) return found;
+  }
+  for (const std::string& data_dir : places.data_dirs)
+    if (holds_word_file(data_dir, found)) return found;
+  return "";
 }
 
 void prepare_heap(std::uintmax_t bytes) {

@@ -33,8 +33,26 @@ std::vector<std::string> match_file_spec(const std::string& spec,
 /// Matches a name against a pattern of '*' and '?' wildcards.
 bool wildcard_match(const char* pattern, const char* name);
 
-/// The directory from which res_word.txt is read, derived from argv[0].
-std::string find_program_dir(const char* argv0);
+/// Where the word file res_word.txt is looked for, in this order: the
+/// directory of the path the program was started by (when that path has a
+/// directory part), the directory of the executable itself, then each of
+/// the installed data directories. The current directory is not searched
+/// unless it is one of these.
+struct word_file_places {
+  std::string start_path;              // argv[0]
+  std::string exe_path;                // symlinks resolved; "" when unknown
+  std::vector<std::string> data_dirs;  // each ending in '/'
+};
+
+/// The places of this program: its argv[0], /proc/self/exe, and the data
+/// directory it was built to be installed with, both as found from the
+/// executable's directory (so that an installation moved to another prefix,
+/// or unpacked from a package, finds its own) and as the absolute path.
+word_file_places program_word_file_places(const char* argv0);
+
+/// The path of the first res_word.txt (a regular file, symlinks followed)
+/// along the places, or "" when none holds one.
+std::string find_word_file(const word_file_places& places);
 
 /// "Sat Dec 12 18:17:17 2026\n": English names whatever the locale.
 std::string format_date_line(const std::tm& t);

@@ -109,28 +109,60 @@ void check_record_file(run_state& run) {
         "\n\aERROR: Can't write temporary output file...terminating...\n", 1);
 }
 
+// Reads the word file: the one --words names, else res_word.txt from the
+// first place that holds one. Returns its path.
+std::string load_word_file(run_state& run, const char* argv0) {
+  const std::string& named = run.opts.words_file;
+  const std::string path =
+      named.empty() ? find_word_file(program_word_file_places(argv0)) : named;
+  errno = 0;
+  std::FILE* in = path.empty() ? nullptr : open_regular_file(path);
+  if (in == nullptr) {
+    if (named.empty())
+      throw fatal_error(
+          "\n\aERROR: Can't find res_word.txt\n* * * * Terminating...\n", 1);
+    const char* reason =
+        errno != 0 ? std::strerror(errno) : "not a regular file";
+    throw fatal_error(
+        "vintra: cannot read the word file " + named + " (" + reason + ")\n",
+        1);
+  }
+  load_reserved_words(run.words, in);
+  std::fclose(in);
+  return path;
+}
+
 int run_report(int argc, const char* const* argv, run_state& run) {
-  load_reserved_words(run.words, find_program_dir(argc > 0 ? argv[0] : ""));
-  if (argc <= 1) {
+  // The options come first, so that nothing is printed and no word file is
+  // read for a command line that cannot run.
+  int arg_index = 1;
+  std::string error;
+  const parse_result parsed =
+      parse_options(argc, argv, arg_index, run.opts, error);
+  if (parsed == parse_result::bad_option) {
+    std::fprintf(run.err,
+                 "vintra: %s\nTry 'vintra --help' for more information.\n",
+                 error.c_str());
+    return 2;
+  }
+  const std::string words_path = load_word_file(run, argc > 0 ? argv[0] : "");
+  if (argc <= 1 || parsed == parse_result::help) {
     print_usage(run.out);
     return 0;
   }
+  if (parsed == parse_result::version) {
+    std::fputs("vintra 3.0a\n", run.out);
+    return 0;
+  }
+  // Learn mode appends to the file just read: make sure it can before the
+  // scan, while nothing is printed yet.
+  learn_file learned;
+  if (run.opts.learn_mode) open_learn_file(learned, words_path);
   run.record_file = std::tmpfile();
   if (run.record_file == nullptr)
     throw fatal_error(
         "\n\aERROR: Can't open temporary output file...terminating...\n", 1);
 
-  int arg_index = 1;
-  switch (parse_options(argc, argv, arg_index, run.opts)) {
-    case parse_result::help:
-      print_usage(run.out);
-      return 0;
-    case parse_result::version:
-      std::fputs("vintra 3.0a\n", run.out);
-      return 0;
-    case parse_result::run:
-      break;
-  }
   run.print_date = local_date_line();
   const int width = run.opts.line_width;
   print_section_title(run.out, run.print_date, 3, width);
@@ -176,7 +208,7 @@ int run_report(int argc, const char* const* argv, run_state& run) {
 
   if (!files_read) return 0;
   if (run.opts.learn_mode) {
-    learn_words(run, read_console_key);
+    learn_words(run, read_console_key, learned);
     return 0;
   }
   if (run.opts.list_xref) {

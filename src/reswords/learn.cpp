@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "driver/fatal.h"
 #include "driver/run.h"
@@ -38,13 +39,6 @@ int read_console_key() {
 
 namespace {
 
-struct learn_file {
-  std::FILE* f;
-  ~learn_file() {
-    if (f != nullptr) std::fclose(f);
-  }
-};
-
 [[noreturn]] void write_failed() {
   throw fatal_error("\n\a* * * File write error.\n* * * Terminating...\n", 1);
 }
@@ -69,12 +63,18 @@ void offer_word(run_state& run, const std::string& name, learn_file& file,
 
 }  // namespace
 
-void learn_words(run_state& run, const key_reader& read_key,
-                 const std::string& path) {
-  learn_file file{std::fopen(path.c_str(), "a")};
-  if (file.f == nullptr)
-    throw fatal_error("\n* * * Can't open RES_WORD.TXT\n* * * Terminating...\n",
-                      1);
+void open_learn_file(learn_file& file, const std::string& path) {
+  file.f = std::fopen(path.c_str(), "a");
+  if (file.f != nullptr) return;
+  const int error = errno;
+  std::string message = "vintra: cannot add words to " + path + " (" +
+                        std::strerror(error) +
+                        "); copy it to a project word file and name it with "
+                        "--words=FILE\n";
+  throw fatal_error(message, 1);
+}
+
+void learn_words(run_state& run, const key_reader& read_key, learn_file& file) {
   std::fputs(
       "\nTo add a word to the reserved word file, press 'a'.\n"
       "To quit, press 'q'.\n"

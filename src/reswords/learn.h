@@ -1,7 +1,8 @@
 // Learn mode: offers every function and global name found, one key per name,
-// and appends the accepted ones to res_word.txt in the current directory.
+// and appends the accepted ones to the word file that the run read.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -16,9 +17,26 @@ using key_reader = std::function<int()>;
 /// when it is a terminal, one byte without echo otherwise.
 int read_console_key();
 
-/// Runs learn mode; throws quit_run on 'q' (or when keys run out) and
-/// fatal_error when the file cannot be opened or written.
-void learn_words(run_state& run, const key_reader& read_key,
-                 const std::string& path = "res_word.txt");
+/// The word file opened for appending; closed when it goes.
+struct learn_file {
+  std::FILE* f = nullptr;
+  learn_file() = default;
+  learn_file(const learn_file&) = delete;
+  learn_file& operator=(const learn_file&) = delete;
+  ~learn_file() {
+    if (f != nullptr) std::fclose(f);
+  }
+};
+
+/// Opens the word file at path for learn mode to append to, before anything
+/// is offered; throws fatal_error (status 1) with a line that names the file,
+/// the reason and the way out (a project word file named with --words) when
+/// it cannot be opened for appending.
+void open_learn_file(learn_file& file, const std::string& path);
+
+/// Runs learn mode on an opened file, which it closes; throws quit_run on
+/// 'q' (or when keys run out) and fatal_error when the file cannot be
+/// written.
+void learn_words(run_state& run, const key_reader& read_key, learn_file& file);
 
 }  // namespace vintra

@@ -12,6 +12,7 @@ struct parsed {
   option_state opts;
   int arg_index = 1;
   parse_result result = parse_result::run;
+  std::string error;
   int argc = 0;
 };
 
@@ -21,7 +22,7 @@ parsed parse(const std::vector<std::string>& args) {
   for (const std::string& a : args) argv.push_back(a.c_str());
   parsed p;
   p.argc = static_cast<int>(argv.size());
-  p.result = parse_options(p.argc, argv.data(), p.arg_index, p.opts);
+  p.result = parse_options(p.argc, argv.data(), p.arg_index, p.opts, p.error);
   return p;
 }
 
@@ -35,7 +36,8 @@ std::string describe(const option_state& o) {
                   o.format_string +
                   "] angle=" + std::to_string(o.xref_angle_includes) +
                   " quote=" + std::to_string(o.xref_quote_includes) +
-                  " undefined=" + std::to_string(o.list_undefined) + " paths=";
+                  " undefined=" + std::to_string(o.list_undefined) +
+                  " words=[" + o.words_file + "] paths=";
   for (std::size_t i = 1; i < o.include_paths.size(); ++i)
     s += "[" + o.include_paths[i] + "]";
   return s;
@@ -75,8 +77,8 @@ TEST(ParseOptions, Table) {
       {{"-o"}, with([](option_state& o) { o.list_undefined = 1; }), 2},
       {{"-w", "-W"}, with([](option_state& o) { o.line_width = 131; }), 3},
       {{"-", "-q", "-7", "-?", "a.c"}, {}, 5},
-      {{"--helpme", "a.c"}, {}, 2},
       {{"a.c", "-x"}, {}, 1},
+      {{"a.c", "--bogus"}, {}, 1},
       {{"-i"}, with([](option_state& o) { o.xref_angle_includes = 1; }), 2},
       {{"-I", "a.c"},
        with([](option_state& o) { o.xref_angle_includes = 1; }),
@@ -136,6 +138,72 @@ TEST(ParseOptions, Table) {
   }
 }
 
+TEST(ParseOptions, LongOptionsTakeTheirValueInEitherForm) {
+  const auto words = [](const char* file, int list_tree = 1) {
+    option_state o;
+    o.words_file = file;
+    o.list_tree = list_tree;
+    return o;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    option_state expected;
+    int arg_index;
+  } cases[] = {
+      {{"--words=w.txt", "a.c"}, words("w.txt"), 2},
+      {{"--words", "w.txt", "a.c"}, words("w.txt"), 3},
+      {{"--words=a=b"}, words("a=b"), 2},
+      // The value is the next argument whatever it begins with.
+      {{"--words", "-x", "a.c"}, words("-x"), 3},
+      {{"-x", "--words=a", "--words", "b", "a.c"}, words("b", 0), 5},
+      {{"--words=w", "-X", "a.c"}, words("w", 0), 3},
+      // "--" ends the options.
+      {{"--", "-x", "a.c"}, {}, 2},
+      {{"-x", "--", "--words=w"}, words("", 0), 3},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.args) trace += "[" + a + "]";
+    SCOPED_TRACE(trace);
+    const parsed p = parse(c.args);
+    EXPECT_EQ(p.result, parse_result::run);
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(describe(p.opts), describe(c.expected));
+    EXPECT_EQ(p.arg_index, c.arg_index);
+  }
+}
+
+TEST(ParseOptions, BadLongOptionsAreRefusedWithTheReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"--bogus", "a.c"}, "unrecognized option '--bogus'"},
+      {{"--helpme"}, "unrecognized option '--helpme'"},
+      {{"--bogus=1"}, "unrecognized option '--bogus=1'"},
+      // Names are whole and case-sensitive.
+      {{"--word=w"}, "unrecognized option '--word=w'"},
+      {{"--WORDS=w"}, "unrecognized option '--WORDS=w'"},
+      {{"---words=w"}, "unrecognized option '---words=w'"},
+      {{"--=w"}, "unrecognized option '--=w'"},
+      {{"-x", "--words"}, "option '--words' requires a value"},
+      {{"--words=", "a.c"}, "option '--words' requires a value"},
+      {{"--words", "", "a.c"}, "option '--words' requires a value"},
+      {{"--help=yes"}, "option '--help' doesn't allow a value"},
+      {{"--version="}, "option '--version' doesn't allow a value"},
+      // Parsing stops at the first bad option, before a later --help.
+      {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.args) trace += "[" + a + "]";
+    SCOPED_TRACE(trace);
+    const parsed p = parse(c.args);
+    EXPECT_EQ(p.result, parse_result::bad_option);
+    EXPECT_EQ(p.error, c.error);
+  }
+}
+
 TEST(ParseOptions, IncludePathListKeepsNineteen) {
   std::string many;
   for (int i = 1; i <= 25; ++i)
@@ -171,6 +239,8 @@ TEST(ParseOptions, HelpAndVersionOnlyWhereAnOptionMayStand) {
   EXPECT_EQ(parse({"--help"}).result, parse_result::help);
   EXPECT_EQ(parse({"-x", "--version", "a.c"}).result, parse_result::version);
   EXPECT_EQ(parse({"--version", "--help"}).result, parse_result::version);
+  EXPECT_EQ(parse({"--help", "--bogus"}).result, parse_result::help);
+  EXPECT_EQ(parse({"--words=w", "--help"}).result, parse_result::help);
   // As the argument of -f it is text, after a file it is a file.
   const parsed f = parse({"-f", "--help", "a.c"});
   EXPECT_EQ(f.result, parse_result::run);

@@ -150,10 +150,114 @@ TEST(FormatDateLine, Table) {
   }
 }
 
-TEST(FindProgramDir, KeepsTheFinalSeparator) {
-  EXPECT_EQ(find_program_dir("/usr/local/bin/vintra"), "/usr/local/bin/");
-  EXPECT_EQ(find_program_dir("./vintra"), "./");
-  EXPECT_EQ(find_program_dir("build/vintra"), "build/");
+// Four places that may hold a res_word.txt, and a current directory.
+class WordFilePlaces : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vintra_words_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    root_ = std::string(tmpl) + "/";
+    for (const char* d : {"start", "exe", "data1", "data2", "cwd"})
+      ASSERT_EQ(::mkdir((root_ + d).c_str(), 0755), 0);
+    places_.start_path = root_ + "start/vintra";
+    places_.exe_path = root_ + "exe/vintra";
+    places_.data_dirs = {root_ + "data1/", root_ + "data2/"};
+    saved_cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(root_ + "cwd");
+  }
+  void TearDown() override {
+    std::filesystem::current_path(saved_cwd_);
+    std::filesystem::remove_all(root_);
+  }
+  // Puts a res_word.txt into each of the directories named.
+  void place(const std::vector<std::string>& dirs) {
+    for (const std::string& d : dirs) {
+      std::FILE* f = std::fopen((root_ + d + "/res_word.txt").c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      std::fclose(f);
+    }
+  }
+  std::string root_;
+  word_file_places places_;
+  std::filesystem::path saved_cwd_;
+};
+
+TEST_F(WordFilePlaces, FirstPlaceThatHoldsTheFileWins) {
+  struct Case {
+    std::vector<std::string> holding;
+    const char* found;  // directory of the file found, "" for none
+  } cases[] = {
+      {{"start", "exe", "data1", "data2", "cwd"}, "start"},
+      {{"exe", "data1", "data2", "cwd"}, "exe"},
+      {{"data1", "data2", "cwd"}, "data1"},
+      {{"data2", "cwd"}, "data2"},
+      {{"cwd"}, ""},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("first: ") + c.found);
+    for (const char* d : {"start", "exe", "data1", "data2", "cwd"})
+      std::filesystem::remove(root_ + d + "/res_word.txt");
+    place(c.holding);
+    const std::string want =
+        *c.found ? root_ + c.found + "/res_word.txt" : std::string();
+    EXPECT_EQ(find_word_file(places_), want);
+  }
+}
+
+TEST_F(WordFilePlaces, StartedByBareNameTheCurrentDirectoryIsNotSearched) {
+  place({"cwd", "data2"});
+  places_.start_path = "vintra";
+  EXPECT_EQ(find_word_file(places_), root_ + "data2/res_word.txt");
+  place({"exe"});
+  EXPECT_EQ(find_word_file(places_), root_ + "exe/res_word.txt");
+  // Without a known executable the data directories are left.
+  places_.exe_path.clear();
+  EXPECT_EQ(find_word_file(places_), root_ + "data2/res_word.txt");
+}
+
+TEST_F(WordFilePlaces, ARelativeStartPathIsTakenFromTheCurrentDirectory) {
+  ASSERT_EQ(::mkdir((root_ + "cwd/sub").c_str(), 0755), 0);
+  place({"cwd/sub", "exe"});
+  places_.start_path = "sub/vintra";
+  EXPECT_EQ(find_word_file(places_), "sub/res_word.txt");
+  places_.start_path = "./vintra";
+  EXPECT_EQ(find_word_file(places_), root_ + "exe/res_word.txt");
+}
+
+TEST_F(WordFilePlaces, OnlyARegularFileCounts) {
+  ASSERT_EQ(::mkdir((root_ + "start/res_word.txt").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink((root_ + "data2/res_word.txt").c_str(),
+                      (root_ + "exe/res_word.txt").c_str()),
+            0);
+  place({"data1"});
+  // A directory and a dangling link are passed over.
+  EXPECT_EQ(find_word_file(places_), root_ + "data1/res_word.txt");
+  // A link to a file is the file.
+  place({"data2"});
+  EXPECT_EQ(find_word_file(places_), root_ + "exe/res_word.txt");
+}
+
+TEST(ProgramWordFilePlaces, ExecutableAndInstalledDataDirectory) {
+  const word_file_places places = program_word_file_places("x/vintra");
+  EXPECT_EQ(places.start_path, "x/vintra");
+  EXPECT_EQ(places.exe_path,
+            std::filesystem::read_symlink("/proc/self/exe").string());
+  ASSERT_FALSE(places.data_dirs.empty());
+  for (const std::string& d : places.data_dirs) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(d.back(), '/');
+    EXPECT_EQ(d.find("/../"), std::string::npos);
+    EXPECT_EQ(d.find("/./"), std::string::npos);
+  }
+  // First the data directory as seen from the executable, last the one the
+  // program was built to be installed with.
+  const std::filesystem::path exe_dir =
+      std::filesystem::path(places.exe_path).parent_path();
+  EXPECT_EQ(
+      places.data_dirs.front(),
+      (exe_dir / VINTRA_DATA_DIR_FROM_BIN / "").lexically_normal().string());
+  EXPECT_EQ(places.data_dirs.back(), VINTRA_INSTALL_DATA_DIR "/");
 }
 
 // The VmFlags of the mapping of this process that holds address a, or ""

@@ -6,30 +6,41 @@
 # before committing it).
 #
 # The run happens in a copy of the case directory (symbolic links followed, so
-# a case may link to fixtures shared within tests/golden), so nothing the run
-# writes (learn mode's res_word.txt) lands in the source tree. Optional files:
+# a case may link to fixtures shared within tests/golden), with a copy of the
+# binary in a directory of its own beside the shipped res_word.txt, so nothing
+# the run writes lands in the source or build tree. Optional files:
 #   res_word.txt     the word list beside the binary instead of the shipped one
+#                    (it is also in the working directory, where the program
+#                    must not look for it)
 #   no_res_word      marker: the binary runs without any res_word.txt beside it
 #   stdin            standard input of the run (otherwise /dev/null)
-#   expected.learned the res_word.txt that the run leaves in its working
-#                    directory (learn mode appends there)
+#   expected.learned the word file the run read (the one beside the binary, or
+#                    the one a --words argument names), as learn mode leaves it
+# Without expected.learned the run must leave every word file as it was, and
+# it must never write a res_word.txt into its working directory.
+# VINTRA_INSTALLED_WORDS names the installed word file, which the program
+# reads when none lies beside it: a no_res_word case is skipped (status 77)
+# on a machine where that file exists.
 set -u
 binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 case_dir=$(cd "$2" && pwd)
+if [ -e "$case_dir/no_res_word" ] && [ -f "${VINTRA_INSTALLED_WORDS:-}" ]; then
+  echo "SKIP: $VINTRA_INSTALLED_WORDS is installed, so a word file is always found"
+  exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The binary reads res_word.txt from its own directory; a case with its own
-# word file, or with none at all, gets a copy of the binary in a directory of
-# its own.
-if [ -f "$case_dir/res_word.txt" ] || [ -e "$case_dir/no_res_word" ]; then
-  mkdir "$work/bin"
-  cp "$binary" "$work/bin/vintra"
-  if [ -f "$case_dir/res_word.txt" ] && [ ! -e "$case_dir/no_res_word" ]; then
+mkdir "$work/bin"
+cp "$binary" "$work/bin/vintra"
+if [ ! -e "$case_dir/no_res_word" ]; then
+  if [ -f "$case_dir/res_word.txt" ]; then
     cp "$case_dir/res_word.txt" "$work/bin/res_word.txt"
+  else
+    cp "$(dirname "$binary")/res_word.txt" "$work/bin/res_word.txt"
   fi
-  binary=$work/bin/vintra
 fi
+binary=$work/bin/vintra
 
 cp -RL "$case_dir" "$work/case"
 input=/dev/null
@@ -39,6 +50,26 @@ args=()
 while IFS= read -r line || [ -n "$line" ]; do
   args+=("$line")
 done < "$case_dir/args"
+
+# The word file the run reads, and every word file it could write to, as they
+# were before the run.
+words_file=$work/bin/res_word.txt
+for ((i = 0; i < ${#args[@]}; i++)); do
+  case ${args[i]} in
+    --words=*) words_file=${args[i]#--words=} ;;
+    --words) words_file=${args[i + 1]:-} ;;
+  esac
+done
+case $words_file in
+  '') words_file=$work/bin/res_word.txt ;;  # no value: the run stops at once
+  /*) ;;
+  *) words_file=$work/case/$words_file ;;
+esac
+guarded=("$work/bin/res_word.txt" "$work/case/res_word.txt" "$words_file")
+mkdir "$work/before"
+for i in "${!guarded[@]}"; do
+  [ -f "${guarded[i]}" ] && cp "${guarded[i]}" "$work/before/$i"
+done
 
 mask() { sed -E 's/(Printed on: ).*/\1<date>/'; }
 
@@ -53,7 +84,7 @@ if [ "${VINTRA_REGEN:-0}" = 1 ]; then
   cp "$work/err" "$case_dir/expected.err"
   if [ "$status" != 0 ]; then echo "$status" > "$case_dir/status"; else rm -f "$case_dir/status"; fi
   if [ -f "$case_dir/expected.learned" ]; then
-    cp "$work/case/res_word.txt" "$case_dir/expected.learned"
+    cp "$words_file" "$case_dir/expected.learned"
   fi
   echo "regenerated $(basename "$case_dir")"
   exit 0
@@ -66,11 +97,21 @@ fi
 if ! cmp -s "$work/err" "$case_dir/expected.err"; then
   echo "standard error differs:"; diff -a "$case_dir/expected.err" "$work/err" | head -20; fail=1
 fi
-if [ -f "$case_dir/expected.learned" ] &&
-   ! cmp -s "$work/case/res_word.txt" "$case_dir/expected.learned"; then
-  echo "res_word.txt in the working directory differs:"
-  diff -a "$case_dir/expected.learned" "$work/case/res_word.txt" | head -20; fail=1
-fi
+for i in "${!guarded[@]}"; do
+  file=${guarded[i]}
+  if [ "$file" = "$words_file" ] && [ -f "$case_dir/expected.learned" ]; then
+    if ! cmp -s "$file" "$case_dir/expected.learned"; then
+      echo "the word file read, ${file#"$work/"}, differs after learn mode:"
+      diff -a "$case_dir/expected.learned" "$file" | head -20; fail=1
+    fi
+  elif [ -f "$work/before/$i" ]; then
+    if ! cmp -s "$file" "$work/before/$i"; then
+      echo "${file#"$work/"} was changed by the run"; fail=1
+    fi
+  elif [ -e "$file" ]; then
+    echo "${file#"$work/"} was created by the run"; fail=1
+  fi
+done
 if [ "$status" != "$expected_status" ]; then
   echo "exit status $status, expected $expected_status"; fail=1
 fi

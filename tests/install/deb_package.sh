@@ -2,7 +2,7 @@
 # Builds the Debian package with cpack from the build tree, as a user would
 # (so cpack first brings the build up to date), checks that it holds the
 # installed files, unpacks it and runs the unpacked vintra by its bare name on
-# PATH.
+# PATH: it must read the word file unpacked in usr/share/vintra/.
 set -u
 build_dir=$1
 source_dir=$2
@@ -26,7 +26,7 @@ fi
 deb=${debs[0]}
 
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort > "$work/files"
-printf '%s\n' ./usr/bin/res_word.txt ./usr/bin/vintra ./usr/share/man/man1/vintra.1 \
+printf '%s\n' ./usr/bin/vintra ./usr/share/man/man1/vintra.1 ./usr/share/vintra/res_word.txt \
   > "$work/expected_files"
 check "package files" diff "$work/expected_files" "$work/files"
 check "package name" test "$(dpkg-deb -f "$deb" Package)" = vintra
@@ -42,7 +42,7 @@ if LC_ALL=C readelf -d "$root/usr/bin/vintra" 2> /dev/null | grep -q 'NEEDED.*li
 else
   check "static program's package depends on nothing (Depends: $depends)" test -z "$depends"
 fi
-check "packaged res_word.txt is the shipped one" cmp -s "$root/usr/bin/res_word.txt" "$source_dir/res_word.txt"
+check "packaged res_word.txt is the shipped one" cmp -s "$root/usr/share/vintra/res_word.txt" "$source_dir/res_word.txt"
 check "packaged manual page is doc/vintra.1" cmp -s "$root/usr/share/man/man1/vintra.1" "$source_dir/doc/vintra.1"
 mkdir "$work/user"
 cp "$source_dir"/examples/* "$work/user/"
@@ -50,4 +50,11 @@ cp "$source_dir"/examples/* "$work/user/"
   > "$work/out" 2> "$work/err" < /dev/null)
 check "unpacked vintra exits 0 (stderr: $(cat "$work/err"))" test $? = 0
 check "unpacked vintra draws the call tree" grep -q '^stock.c     :| |_count_items $' "$work/out"
+# The unpacked word file is the one read: a word added to it takes
+# count_items out of the tree.
+printf 'count_items\n' >> "$root/usr/share/vintra/res_word.txt"
+(cd "$work/user" && PATH="$root/usr/bin:/usr/bin:/bin" vintra -t main.c report.c stock.c \
+  > "$work/out" 2> "$work/err" < /dev/null)
+check "unpacked vintra reads usr/share/vintra/res_word.txt" \
+  bash -c "grep -q '_add_item' '$work/out' && ! grep -q 'count_items' '$work/out'"
 exit $fail

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Learn mode at a real terminal: vintra -l runs in a tmux pane in a directory
-# of its own, single keys are typed without Enter, and the screen and the
-# res_word.txt of that directory are checked. vintra is started by its full
-# path, so it reads the word file of its own directory, which must not change.
+# Learn mode at a real terminal: vintra -l runs in a tmux pane in a project
+# directory, single keys are typed without Enter, and the screen and the
+# project's word file, named with --words, are checked. The word file beside
+# the binary must not change.
 set -u
 binary=$1
 command -v tmux > /dev/null || { echo "tmux not found"; exit 77; }
@@ -32,13 +32,14 @@ int main(void)
   return 0;
 }
 C
-printf '* words learned in this project\n' > "$dir/res_word.txt"
+# The project's word file starts as a copy of the shipped one.
 shipped_words=$(cat "$(dirname "$binary")/res_word.txt")
+printf '%s\n* words learned in this project\n' "$shipped_words" > "$dir/words.txt"
 
 # The pane runs vintra, then reports its exit status and whether the
 # terminal is back in canonical mode, and stays open to be read.
 cat > "$work/session.sh" <<SH
-"$binary" -l sum.c
+"$binary" -l --words=words.txt sum.c
 echo "[exit \$?] [\$(stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e -icanon)]"
 exec sleep 600
 SH
@@ -85,9 +86,12 @@ if screen | grep -q 'total?'; then
   echo "FAIL: total was offered after q"; fail=1
 fi
 
-expected=$(printf '* words learned in this project\nadd')
-if [ "$(cat "$dir/res_word.txt")" != "$expected" ]; then
-  echo "FAIL: res_word.txt of the project directory holds:"; cat "$dir/res_word.txt"; fail=1
+expected=$(printf '%s\n* words learned in this project\nadd' "$shipped_words")
+if [ "$(cat "$dir/words.txt")" != "$expected" ]; then
+  echo "FAIL: the project's words.txt holds:"; cat "$dir/words.txt"; fail=1
+fi
+if [ -e "$dir/res_word.txt" ]; then
+  echo "FAIL: learn mode wrote a res_word.txt in the current directory"; fail=1
 fi
 if [ "$(cat "$(dirname "$binary")/res_word.txt")" != "$shipped_words" ]; then
   echo "FAIL: the res_word.txt beside the binary changed"; fail=1

@@ -20,8 +20,8 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" EXAMPLES; d
   fi
 done
 
-# Every option letter of the usage text, plus --help and --version, has its
-# own tagged paragraph under OPTIONS.
+# Every option letter of the usage text, plus the long options, has its own
+# tagged paragraph under OPTIONS.
 options=$("$binary" --help | sed -n 's/^     -\([a-z]\) .*/\1/p')
 if [ -z "$options" ]; then
   echo "FAIL: no options found in the usage text"; fail=1
@@ -32,15 +32,15 @@ for letter in $options; do
     echo "FAIL: option -$letter is not documented under OPTIONS"; fail=1
   fi
 done
-for long in help version; do
-  if ! grep -A1 -x '\.TP' <<< "$options_part" | grep -qx "\.B \\\\-\\\\-$long"; then
+for long in help version words; do
+  if ! grep -A1 -x '\.TP' <<< "$options_part" | grep -Eq "^\.BI? \\\\-\\\\-$long( |=|$)"; then
     echo "FAIL: option --$long is not documented under OPTIONS"; fail=1
   fi
 done
 
 # The rendered page names the files and both exit statuses.
 rendered=$(groff -man -Tutf8 -P-cbou "$page" 2>/dev/null)
-for text in "res_word.txt" "EXIT STATUS"; do
+for text in "res_word.txt" "share/vintra/" "EXIT STATUS"; do
   grep -qF "$text" <<< "$rendered" || { echo "FAIL: rendered page lacks $text"; fail=1; }
 done
 exit $fail
