@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "report/report.h"
+#include "writers/report.h"
 #include "reswords/word_tree.h"
 #include "scanner/line_scanner.h"
 

@@ -10,10 +10,12 @@
 #include <thread>
 #include <utility>
 
-#include "driver/fatal.h"
-#include "driver/platform.h"
-#include "report/report.h"
-#include "reswords/learn.h"
+#include "base/fatal.h"
+#include "base/date.h"
+#include "base/files.h"
+#include "base/memory.h"
+#include "writers/report.h"
+#include "writers/learn.h"
 #include "scanner/file_prefetch.h"
 #include "scanner/line_scanner.h"
 

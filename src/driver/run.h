@@ -10,7 +10,7 @@
 
 #include "driver/options.h"
 #include "reswords/word_tree.h"
-#include "scanner/decl_state.h"
+#include "classification/decl_state.h"
 #include "symbols/record_file.h"
 #include "symbols/symbols.h"
 

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/fatal.h"
-#include "driver/platform.h"
+#include "base/fatal.h"
+#include "base/files.h"
+#include "base/memory.h"
 
 namespace vintra {
 

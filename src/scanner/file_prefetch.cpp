@@ -8,7 +8,8 @@
 #include <system_error>
 #include <utility>
 
-#include "driver/platform.h"
+#include "base/files.h"
+#include "base/memory.h"
 #include "scanner/line_scanner.h"
 
 namespace vintra {

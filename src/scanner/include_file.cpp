@@ -4,7 +4,7 @@
 // the including file. A name already in the module table is never read again.
 #include <cstring>
 
-#include "driver/platform.h"
+#include "base/files.h"
 #include "driver/run.h"
 #include "scanner/file_prefetch.h"
 #include "scanner/line_scanner.h"

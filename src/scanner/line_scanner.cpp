@@ -6,7 +6,7 @@
 
 #include "driver/run.h"
 #include "scanner/chars.h"
-#include "symbols/classify.h"
+#include "classification/classify.h"
 #include "symbols/record_file.h"
 
 namespace vintra {

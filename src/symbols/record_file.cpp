@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "driver/run.h"
-#include "report/put.h"
+#include "writers/put.h"
 
 namespace vintra {
 

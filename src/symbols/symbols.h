@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "reswords/word_tree.h"
-#include "scanner/decl_state.h"
+#include "classification/decl_state.h"
 
 namespace vintra {
 

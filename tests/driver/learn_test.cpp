@@ -1,7 +1,7 @@
 // Learn mode's check of the word file it is to append to, made before the
 // scan: a file it cannot open for appending ends the run with one line that
 // names the file, the reason and the way out.
-#include "reswords/learn.h"
+#include "writers/learn.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
 
 namespace vintra {
 namespace {

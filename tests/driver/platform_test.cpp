@@ -1,4 +1,6 @@
-#include "driver/platform.h"
+#include "base/date.h"
+#include "base/files.h"
+#include "base/memory.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

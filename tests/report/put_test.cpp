@@ -1,6 +1,6 @@
 // The report's own number writers give exactly the bytes of printf's "%ld"
 // and "%-Nld", on both sides of each short way they take.
-#include "report/put.h"
+#include "writers/put.h"
 
 #include <gtest/gtest.h>
 

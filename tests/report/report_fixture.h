@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "report/report.h"
+#include "writers/report.h"
 
 namespace vintra::testing_util {
 

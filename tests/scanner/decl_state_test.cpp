@@ -1,4 +1,4 @@
-#include "scanner/decl_state.h"
+#include "classification/decl_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Identifier classification, seen through scan_file on small C texts: what
 // each name is filed as, with which type, lines and module.
-#include "symbols/classify.h"
+#include "classification/classify.h"
 
 #include <gtest/gtest.h>
 

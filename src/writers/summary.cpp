@@ -1,8 +1,8 @@
 // The global variables and constants section, the function summary and the
 // users-list printer they share with the verbose section.
 #include "driver/run.h"
-#include "report/put.h"
-#include "report/report.h"
+#include "writers/put.h"
+#include "writers/report.h"
 
 namespace vintra {
 

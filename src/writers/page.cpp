@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "report/report.h"
+#include "writers/report.h"
 
 namespace vintra {
 

@@ -1,4 +1,4 @@
-#include "reswords/learn.h"
+#include "writers/learn.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
 #include "driver/run.h"
 
 namespace vintra {

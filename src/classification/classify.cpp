@@ -1,4 +1,4 @@
-#include "symbols/classify.h"
+#include "classification/classify.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "driver/run.h"
-#include "report/put.h"
-#include "report/report.h"
+#include "writers/put.h"
+#include "writers/report.h"
 #include "symbols/record_file.h"
 
 namespace vintra {

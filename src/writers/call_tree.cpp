@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "driver/run.h"
-#include "report/report.h"
+#include "writers/report.h"
 #include "symbols/record_file.h"
 
 namespace vintra {
