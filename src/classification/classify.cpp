@@ -147,29 +147,29 @@ close_paren find_close(scan_state& st, std::size_t pos) {
 void file_use(run_state& run, std::string_view name, std::uint32_t id,
               int line) {
   symbol_tables& sy = run.syms;
-  decl_state& d = run.decl;
-  const record_context ctx = run.ctx();
-  const int saved = d.decl_type;
-  d.decl_type = 0;
+  const decl_state& d = run.decl;
+  // A use is filed with the type of its base name, when that is known.
+  record_context ctx = run.ctx();
+  ctx.decl_type = 0;
   // A plain name is its own base; a member chain's base is a name of its
   // own, with an id of its own.
   const bool plain = d.member_len == 0;
   const std::string_view base =
       plain ? name : name.substr(0, static_cast<std::size_t>(d.member_len));
   const std::uint32_t base_id = plain ? id : intern_word(run.words, base);
-  // A local base gives its type (take_type finds it and copies the type in
-  // one look-up); after "::" the name is a global whatever the locals hold.
-  if (!d.after_scope &&
-      note_local(sy, base_id, base, line, take_type, ctx) == 1) {
-    note_local(sy, id, name, line, note, ctx);
+  // After "::" the name is a global whatever the locals hold.
+  const noted local =
+      d.after_scope ? noted{} : note_local(sy, base_id, base, line, note_mode::take_type, ctx);
+  if (local.found) {
+    ctx.decl_type = local.type;
+    note_local(sy, id, name, line, note_mode::note, ctx);
   } else {
-    note_global(sy, base_id, base, line, take_type, ctx);
-    note_global(sy, id, name, line, note, ctx);
-    d.global_use = 1;
+    const noted global = note_global(sy, base_id, base, line, note_mode::take_type, ctx);
+    if (global.found) ctx.decl_type = global.type;
+    note_global(sy, id, name, line, note_mode::note, ctx);
+    ctx.global_use = true;
     note_used(sy, id, name, line, ctx);
-    d.global_use = 0;
   }
-  d.decl_type = saved;
 }
 
 void record_identifier(run_state& run, std::string_view name, std::uint32_t id,
@@ -216,11 +216,11 @@ void record_identifier(run_state& run, std::string_view name, std::uint32_t id,
     }
     case variable:
       if (brace_depth == 0 && d.in_brackets == 0) {
-        note_var(sy.params_root, name, line, note, ctx);
-        note_local(sy, id, name, line, note, ctx);
+        note_var(sy.params_root, name, line, note_mode::note, ctx);
+        note_local(sy, id, name, line, note_mode::note, ctx);
       } else if (d.in_init == 0 && d.in_braces == 0 && d.in_brackets == 0 &&
                  d.decl_type != 0) {
-        note_local(sy, id, name, line, note, ctx);
+        note_local(sy, id, name, line, note_mode::note, ctx);
       } else {
         file_use(run, name, id, line);
       }
@@ -283,7 +283,7 @@ void classify_identifier(run_state& run, scan_state& st) {
     record_identifier(run, name, st.ident_id, st.line_no, st.brace_depth,
                       variable);
   else
-    note_global(run.syms, st.ident_id, name, st.line_no, note, run.ctx());
+    note_global(run.syms, st.ident_id, name, st.line_no, note_mode::note, run.ctx());
 }
 
 }  // namespace vintra

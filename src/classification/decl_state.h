@@ -9,23 +9,9 @@
 #include <vector>
 
 #include "reswords/word_tree.h"
+#include "symbols/tables.h"
 
 namespace vintra {
-
-// Built-in type indexes that also act as markers.
-enum : int {
-  kTypeUnknown = 0,
-  kTypeInt = 1,
-  kTypeEnum = 4,
-  kTypeDefine = 8,
-  kTypeStruct = 9,
-  kTypeTypedef = 10,
-  kTypeUnion = 15,
-  kTypeClass = 16,
-  kTypeInclude = 17,
-  kTypePragma = 18,
-  kTypeError = 19,
-};
 
 struct type_table {
   type_table();
@@ -48,7 +34,6 @@ struct decl_state {
   int in_directive = 0;
   int after_scope = 0;
   int member_len = 0;
-  int global_use = 0;  // set only while a name is filed in globals_used
 };
 
 void lookup_type_keyword(const type_table& types, decl_state& decl,
@@ -95,6 +80,11 @@ inline void update_declaration_state(decl_state& decl, char c) {
     return;
   }
   if (c == ']') decl.in_brackets = 0;
+}
+
+/// What filing a name reads of the declaration in progress.
+inline record_context record_context_of(const decl_state& d, int cur_module) {
+  return {d.decl_type, d.in_init, d.in_brackets, d.member_len, false, cur_module};
 }
 
 /// Appends the name to the type table and makes it a reserved word.

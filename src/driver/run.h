@@ -12,29 +12,12 @@
 #include "reswords/word_tree.h"
 #include "classification/decl_state.h"
 #include "symbols/record_file.h"
-#include "symbols/symbols.h"
+#include "symbols/modules.h"
+#include "symbols/tables.h"
 
 namespace vintra {
 
 class file_prefetch;
-
-struct module_table {
-  module_table() { add("[unknown]"); }
-  std::vector<std::string> module_names;
-  name_set known;
-  int cur_module = 0;
-  int module_count() const { return static_cast<int>(module_names.size()); }
-  /// Enters a name and returns its module index.
-  int add(std::string_view name) {
-    module_names.emplace_back(name);
-    known.emplace(name);
-    return module_count() - 1;
-  }
-  bool contains(std::string_view name) const { return known.find(name) != known.end(); }
-  const std::string& name(int index) const {
-    return module_names[static_cast<std::size_t>(index)];
-  }
-};
 
 struct run_state {
   option_state opts;
@@ -63,7 +46,7 @@ struct run_state {
   // The source files being scanned, with the headers read ahead for them.
   file_prefetch* files = nullptr;
 
-  record_context ctx() { return {decl, modules.cur_module}; }
+  record_context ctx() const { return record_context_of(decl, modules.cur_module); }
 };
 
 /// The whole program: returns the exit status. Output goes to run.out and

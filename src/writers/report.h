@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "symbols/symbols.h"
+#include "symbols/tables.h"
 
 namespace vintra {
 

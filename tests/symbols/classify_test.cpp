@@ -320,7 +320,7 @@ TEST(Classify, RecordsMadeByNameBeforeTheScanAreFoundAgain) {
   scan_run s;
   const record_context ctx = s.run.ctx();
   find_func(s.run.syms, "f", true, ctx);
-  note_var(s.run.syms.globals_root, "g", 1, note, ctx);
+  note_var(s.run.syms.globals_root, "g", 1, note_mode::note, ctx);
   s.scan("int g;\nvoid h(void)\n{\n  f(g);\n}\n");
   EXPECT_EQ(s.run.syms.functions_root.size(), 2u);  // f and h
   EXPECT_EQ(s.run.syms.globals_root.size(), 1u);

@@ -1,6 +1,6 @@
 // The symbol records: find_func, note_var in its three modes, the typing of a
 // new and of a noted var_rec, line-reference de-duplication, name order.
-#include "symbols/symbols.h"
+#include "symbols/tables.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +15,24 @@ namespace {
 struct filing_state {
   int decl_type = 0;
   int in_init = 0;
-  int in_braces = 0;
   int in_brackets = 0;
   int member_len = 0;
   int global_use = 0;
 
-  void apply(decl_state& d) const {
-    d.decl_type = decl_type;
-    d.in_init = in_init;
-    d.in_braces = in_braces;
-    d.in_brackets = in_brackets;
-    d.member_len = member_len;
-    d.global_use = global_use;
+  record_context context() const {
+    return {decl_type, in_init, in_brackets, member_len, global_use != 0, 0};
   }
 };
+
+// The context with the module of the filing.
+record_context at(record_context c, int module) {
+  c.cur_module = module;
+  return c;
+}
 
 std::string describe(const filing_state& s) {
   return "decl_type=" + std::to_string(s.decl_type) +
          " in_init=" + std::to_string(s.in_init) +
-         " in_braces=" + std::to_string(s.in_braces) +
          " in_brackets=" + std::to_string(s.in_brackets) +
          " member_len=" + std::to_string(s.member_len) +
          " global_use=" + std::to_string(s.global_use);
@@ -47,9 +46,9 @@ TEST(FindFunc, CreatesWithTypeModuleAndNoOrigin) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.decl_type);
     symbol_tables syms;
-    decl_state d;
+    record_context d;
     d.decl_type = c.decl_type;
-    const func_rec* f = find_func(syms, "add", true, {d, 3});
+    const func_rec* f = find_func(syms, "add", true, at(d, 3));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->name, "add");
     EXPECT_EQ(f->type, c.expected_type);
@@ -58,27 +57,26 @@ TEST(FindFunc, CreatesWithTypeModuleAndNoOrigin) {
     EXPECT_EQ(f->record_pos, -1);
     EXPECT_TRUE(f->users.empty());
     EXPECT_TRUE(f->calls.empty());
-    EXPECT_EQ(d.decl_type, c.decl_type);
   }
 }
 
 TEST(FindFunc, LookupWithoutInsertNeverAdds) {
   symbol_tables syms;
-  decl_state d;
-  EXPECT_EQ(find_func(syms, "main", false, {d, 1}), nullptr);
+  record_context d;
+  EXPECT_EQ(find_func(syms, "main", false, at(d, 1)), nullptr);
   EXPECT_TRUE(syms.functions_root.empty());
 
-  func_rec* add = find_func(syms, "add", true, {d, 1});
-  EXPECT_EQ(find_func(syms, "Add", false, {d, 1}), nullptr);
-  EXPECT_EQ(find_func(syms, "ad", false, {d, 1}), nullptr);
-  EXPECT_EQ(find_func(syms, "add2", false, {d, 1}), nullptr);
+  func_rec* add = find_func(syms, "add", true, at(d, 1));
+  EXPECT_EQ(find_func(syms, "Add", false, at(d, 1)), nullptr);
+  EXPECT_EQ(find_func(syms, "ad", false, at(d, 1)), nullptr);
+  EXPECT_EQ(find_func(syms, "add2", false, at(d, 1)), nullptr);
   EXPECT_EQ(syms.functions_root.size(), 1u);
 
   // Found again, whatever the state: the record is the same and keeps the
   // type and module of its creation.
   d.decl_type = 5;
-  EXPECT_EQ(find_func(syms, "add", true, {d, 2}), add);
-  EXPECT_EQ(find_func(syms, "add", false, {d, 2}), add);
+  EXPECT_EQ(find_func(syms, "add", true, at(d, 2)), add);
+  EXPECT_EQ(find_func(syms, "add", false, at(d, 2)), add);
   EXPECT_EQ(add->type, 1);
   EXPECT_EQ(add->module, 1);
 }
@@ -92,7 +90,6 @@ TEST(NoteVar, TypeOfNewRecord) {
       {{.decl_type = 0}, 0},
       {{.decl_type = 0, .member_len = 1}, 9},  // a chain without a type
       {{.decl_type = 3, .member_len = 1}, 3},  // takes the declared type
-      {{.decl_type = 3, .in_braces = 1}, 3},   // braces never count
       {{.decl_type = 3, .in_init = 1}, 0},
       {{.decl_type = 3, .in_brackets = 1}, 0},
       {{.decl_type = 0, .in_init = 1, .member_len = 1}, 0},
@@ -104,10 +101,10 @@ TEST(NoteVar, TypeOfNewRecord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(describe(c.state));
-    decl_state d;
-    c.state.apply(d);
+    record_context d;
+    d = c.state.context();
     var_tree tree;
-    EXPECT_EQ(note_var(tree, "p->next", 7, note, {d, 2}), 0);
+    EXPECT_FALSE(note_var(tree, "p->next", 7, note_mode::note, at(d, 2)).found);
     ASSERT_EQ(tree.size(), 1u);
     const var_rec& v = tree.at("p->next");
     EXPECT_EQ(v.type, c.expected_type);
@@ -130,20 +127,19 @@ TEST(NoteVar, TypeOfNotedRecord) {
       {0, {.decl_type = 0}, 0},
       {0, {.decl_type = 3, .in_init = 1}, 0},
       {0, {.decl_type = 3, .in_brackets = 1}, 0},
-      {0, {.decl_type = 3, .in_braces = 1}, 3},
       // global_use counts only when a record is made.
       {0, {.decl_type = 3, .in_init = 1, .global_use = 1}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.old_type) + " " + describe(c.state));
-    decl_state d;
+    record_context d;
     var_tree tree;
     d.decl_type = c.old_type;
-    note_var(tree, "x", 5, note, {d, 1});
+    note_var(tree, "x", 5, note_mode::note, at(d, 1));
     ASSERT_EQ(tree.at("x").type, c.old_type);
 
-    c.state.apply(d);
-    EXPECT_EQ(note_var(tree, "x", 6, note, {d, 1}), 1);
+    d = c.state.context();
+    EXPECT_TRUE(note_var(tree, "x", 6, note_mode::note, at(d, 1)).found);
     EXPECT_EQ(tree.at("x").type, c.expected_type);
     EXPECT_EQ(tree.at("x").lines.size(), 2u);
   }
@@ -151,11 +147,11 @@ TEST(NoteVar, TypeOfNotedRecord) {
 
 TEST(NoteVar, RepeatedLineChangesNothing) {
   // The type update happens only when a line reference is added.
-  decl_state d;
+  record_context d;
   var_tree tree;
-  note_var(tree, "x", 5, note, {d, 1});
+  note_var(tree, "x", 5, note_mode::note, at(d, 1));
   d.decl_type = 3;
-  EXPECT_EQ(note_var(tree, "x", 5, note, {d, 1}), 1);
+  EXPECT_TRUE(note_var(tree, "x", 5, note_mode::note, at(d, 1)).found);
   EXPECT_EQ(tree.at("x").type, 0);
   EXPECT_EQ(tree.at("x").lines.size(), 1u);
 }
@@ -182,10 +178,10 @@ TEST(NoteVar, LineReferencesByLineAndModule) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    decl_state d;
+    record_context d;
     var_tree tree;
     for (const note_at& n : c.notes)
-      note_var(tree, "v", n.line, note, {d, n.module});
+      note_var(tree, "v", n.line, note_mode::note, at(d, n.module));
     const line_list& lines = tree.at("v").lines;
     ASSERT_EQ(lines.size(), c.expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -196,21 +192,20 @@ TEST(NoteVar, LineReferencesByLineAndModule) {
 }
 
 TEST(NoteVar, FindAndTakeTypeNeverAdd) {
-  decl_state d;
+  record_context d;
   d.decl_type = 6;
   global_tree tree;
-  EXPECT_EQ(note_var(tree, "n", 1, find, {d, 1}), 0);
-  EXPECT_EQ(note_var(tree, "n", 1, take_type, {d, 1}), 0);
+  EXPECT_FALSE(note_var(tree, "n", 1, note_mode::find, at(d, 1)).found);
+  EXPECT_FALSE(note_var(tree, "n", 1, note_mode::take_type, at(d, 1)).found);
   EXPECT_TRUE(tree.empty());
-  EXPECT_EQ(d.decl_type, 6);  // a missing name leaves it alone
 
   d.decl_type = 3;
-  EXPECT_EQ(note_var(tree, "n", 1, note, {d, 1}), 0);
+  EXPECT_FALSE(note_var(tree, "n", 1, note_mode::note, at(d, 1)).found);
   d.decl_type = 0;
-  EXPECT_EQ(note_var(tree, "n", 2, find, {d, 1}), 1);
-  EXPECT_EQ(d.decl_type, 0);
-  EXPECT_EQ(note_var(tree, "n", 2, take_type, {d, 1}), 1);
-  EXPECT_EQ(d.decl_type, 3);
+  EXPECT_TRUE(note_var(tree, "n", 2, note_mode::find, at(d, 1)).found);
+  const noted taken = note_var(tree, "n", 2, note_mode::take_type, at(d, 1));
+  EXPECT_TRUE(taken.found);
+  EXPECT_EQ(taken.type, 3);
   // Neither mode adds a line reference to a found name.
   EXPECT_EQ(tree.at("n").lines.size(), 1u);
 }
@@ -232,13 +227,13 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
       "pA", "abcdefghijklmnop\xe9", "_x", "Z", "abcdefghA", "p->next",
       "abcdefghijklmnopq"};
 
-  decl_state d;
+  record_context d;
   symbol_tables syms;
   var_tree locals;
   for (const std::string& name : arrival) {
-    find_func(syms, name, true, {d, 1});
-    note_var(syms.globals_root, name, 1, note, {d, 1});
-    note_var(locals, name, 1, note, {d, 1});
+    find_func(syms, name, true, at(d, 1));
+    note_var(syms.globals_root, name, 1, note_mode::note, at(d, 1));
+    note_var(locals, name, 1, note_mode::note, at(d, 1));
   }
   std::vector<std::string> functions, globals, local_names;
   for (const func_rec* f : sorted_functions(syms.functions_root))
@@ -274,11 +269,11 @@ TEST(NameOrder, LargeTablesInByteOrder) {
   names.insert(std::upper_bound(names.begin(), names.end(), std::string("qr1")), {"qr1", "qr2"});
   ASSERT_GE(arrival.size(), 5000u);
 
-  decl_state d;
+  record_context d;
   symbol_tables syms;
   for (const std::string& name : arrival) {
-    find_func(syms, name, true, {d, 1});
-    note_var(syms.globals_root, name, 1, note, {d, 1});
+    find_func(syms, name, true, at(d, 1));
+    note_var(syms.globals_root, name, 1, note_mode::note, at(d, 1));
   }
   std::vector<std::string> functions, globals;
   for (const func_rec* f : sorted_functions(syms.functions_root))

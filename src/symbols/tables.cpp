@@ -1,4 +1,4 @@
-#include "symbols/symbols.h"
+#include "symbols/tables.h"
 
 #include <algorithm>
 #include <bit>
@@ -62,7 +62,7 @@ namespace {
 func_rec* new_func(symbol_tables& syms, std::string_view name,
                    const record_context& ctx) {
   func_rec& f = syms.functions_root.add(name);
-  f.type = ctx.decl.decl_type != 0 ? ctx.decl.decl_type : kTypeInt;
+  f.type = ctx.decl_type != 0 ? ctx.decl_type : kTypeInt;
   f.module = ctx.cur_module;
   return &f;
 }
@@ -80,14 +80,14 @@ namespace {
 // Type of a new var_rec: inside an initializer or an array dimension it is
 // unknown, except for a globals-used filing; a member chain without a
 // declaration type is taken for a struct.
-int new_var_type(const decl_state& d) {
-  if ((d.in_init == 0 && d.in_brackets == 0) || d.global_use == 1)
+int new_var_type(const record_context& d) {
+  if ((d.in_init == 0 && d.in_brackets == 0) || d.global_use)
     return d.member_len != 0 && d.decl_type == 0 ? kTypeStruct : d.decl_type;
   return kTypeUnknown;
 }
 
 // The type rule of note_found_var: only when a line was added.
-void update_noted_type(int& type, const decl_state& d) {
+void update_noted_type(int& type, const record_context& d) {
   if (d.in_init == 0 && d.in_brackets == 0 && d.decl_type != 0) {
     if (type == 0)
       type = d.decl_type;
@@ -97,61 +97,54 @@ void update_noted_type(int& type, const decl_state& d) {
 }
 
 // What note_var does with record i of a per-body tree (npos: none).
-int note_body_record(var_tree& tree, std::uint32_t& i, std::string_view name,
-                     int line, note_mode mode, const record_context& ctx) {
-  decl_state& d = ctx.decl;
+noted note_body_record(var_tree& tree, std::uint32_t& i, std::string_view name,
+                       int line, note_mode mode, const record_context& ctx) {
   if (i == var_tree::npos) {
-    if (mode == note)
-      i = tree.add(name, new_var_type(d), {line, ctx.cur_module});
-    return 0;
+    if (mode == note_mode::note)
+      i = tree.add(name, new_var_type(ctx), {line, ctx.cur_module});
+    return {};
   }
   var_tree::record& r = tree.rec(i);
-  if (mode == take_type) {
-    d.decl_type = r.type;
-  } else if (mode == note) {
+  if (mode == note_mode::note) {
     const line_ref& newest = tree.newest_line(i);
-    if (newest.line == line && newest.module == ctx.cur_module) return 1;
-    tree.add_line(i, {line, ctx.cur_module});
-    update_noted_type(r.type, d);
+    if (newest.line != line || newest.module != ctx.cur_module) {
+      tree.add_line(i, {line, ctx.cur_module});
+      update_noted_type(r.type, ctx);
+    }
   }
-  return 1;
+  return {true, r.type};
 }
 
 }  // namespace
 
 template <>
-int note_var<var_tree>(var_tree& tree, std::string_view name, int line,
+noted note_var<var_tree>(var_tree& tree, std::string_view name, int line,
                        note_mode mode, const record_context& ctx) {
   std::uint32_t i = tree.find(name);
   return note_body_record(tree, i, name, line, mode, ctx);
 }
 
 template <typename Tree>
-int note_var(Tree& tree, std::string_view name, int line, note_mode mode,
-             const record_context& ctx) {
-  decl_state& d = ctx.decl;
+noted note_var(Tree& tree, std::string_view name, int line, note_mode mode,
+               const record_context& ctx) {
   var_rec* found = tree.find(name);
   if (found == nullptr) {
-    if (mode == note) {
+    if (mode == note_mode::note) {
       var_rec& v = tree.add(name);
-      v.type = new_var_type(d);
+      v.type = new_var_type(ctx);
       v.lines.push_back({line, ctx.cur_module});
     }
-    return 0;
+    return {};
   }
-  var_rec& v = *found;
-  if (mode == take_type)
-    d.decl_type = v.type;
-  else if (mode == note)
-    note_found_var(v, line, ctx);
-  return 1;
+  if (mode == note_mode::note) note_found_var(*found, line, ctx);
+  return {true, found->type};
 }
 
 void note_found_var(var_rec& v, int line, const record_context& ctx) {
   const line_ref& newest = v.lines.back();
   if (newest.line == line && newest.module == ctx.cur_module) return;
   v.lines.push_back({line, ctx.cur_module});
-  update_noted_type(v.type, ctx.decl);
+  update_noted_type(v.type, ctx);
 }
 
 func_rec* find_func_cached(symbol_tables& syms, std::uint32_t id,
@@ -166,29 +159,25 @@ func_rec* find_func_cached(symbol_tables& syms, std::uint32_t id,
   return c.func;
 }
 
-int note_global(symbol_tables& syms, std::uint32_t id, std::string_view name,
-                int line, note_mode mode, const record_context& ctx) {
+noted note_global(symbol_tables& syms, std::uint32_t id, std::string_view name,
+                  int line, note_mode mode, const record_context& ctx) {
   // The scan makes every record of globals_root here, so a name without a
   // cached record is not in the table, unless records were also made by
   // name elsewhere (then the table is indexed).
   name_cache& c = syms.cache(id);
-  decl_state& d = ctx.decl;
   if (c.global == nullptr && syms.globals_root.indexed())
     c.global = syms.globals_root.find(name);
   if (c.global == nullptr) {
-    if (mode == note) {
+    if (mode == note_mode::note) {
       var_rec& v = syms.globals_root.add(name);
-      v.type = new_var_type(d);
+      v.type = new_var_type(ctx);
       v.lines.push_back({line, ctx.cur_module});
       c.global = &v;
     }
-    return 0;
+    return {};
   }
-  if (mode == take_type)
-    d.decl_type = c.global->type;
-  else if (mode == note)
-    note_found_var(*c.global, line, ctx);
-  return 1;
+  if (mode == note_mode::note) note_found_var(*c.global, line, ctx);
+  return {true, c.global->type};
 }
 
 namespace {
@@ -196,30 +185,30 @@ namespace {
 // note_var on a per-body tree through a cached record index; complete says
 // that the tree was empty when the cache's epoch began, so a name without a
 // cached index is not in it.
-int note_body_cached(var_tree& tree, std::uint32_t& cached, bool complete,
-                     std::string_view name, int line, note_mode mode,
-                     const record_context& ctx) {
+noted note_body_cached(var_tree& tree, std::uint32_t& cached, bool complete,
+                       std::string_view name, int line, note_mode mode,
+                       const record_context& ctx) {
   if (cached == var_tree::npos && !complete) cached = tree.find(name);
   return note_body_record(tree, cached, name, line, mode, ctx);
 }
 
 }  // namespace
 
-int note_local(symbol_tables& syms, std::uint32_t id, std::string_view name,
-               int line, note_mode mode, const record_context& ctx) {
+noted note_local(symbol_tables& syms, std::uint32_t id, std::string_view name,
+                 int line, note_mode mode, const record_context& ctx) {
   name_cache& c = syms.body_cache(id);
   return note_body_cached(syms.cur_func->locals, c.local, syms.locals_complete,
                           name, line, mode, ctx);
 }
 
-int note_used(symbol_tables& syms, std::uint32_t id, std::string_view name,
-              int line, const record_context& ctx) {
+noted note_used(symbol_tables& syms, std::uint32_t id, std::string_view name,
+                int line, const record_context& ctx) {
   name_cache& c = syms.body_cache(id);
   return note_body_cached(syms.cur_func->globals_used, c.used,
-                          syms.used_complete, name, line, note, ctx);
+                          syms.used_complete, name, line, note_mode::note, ctx);
 }
 
-template int note_var<global_tree>(global_tree&, std::string_view, int,
+template noted note_var<global_tree>(global_tree&, std::string_view, int,
                                    note_mode, const record_context&);
 
 namespace {

@@ -1,21 +1,18 @@
-// Symbol records: functions, variables, the lines they occur on and the calls
-// of the body being scanned.
-//
-// The long-lived trees (functions, globals) are hash tables: the report walks
-// them in name order by sorting their names once, which is the in-order walk
-// of a search tree ordered by unsigned byte comparison. The per-body trees are
-// flat tables put in the same order when they are written. Line lists are
-// kept oldest first, so "the newest cell" is the last one.
+// The tables of the cross reference: the functions and the globals, kept
+// for the whole run, the parameters of the body being scanned, and the
+// per-name caches through which the scan files every identifier. Lists are
+// kept oldest first, so "the newest cell" is the last one; the report walks
+// the tables in ascending byte order of names, sorting them once.
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <cstddef>
 #include <iterator>
-#include <new>
 #include <memory>
 #include <memory_resource>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,15 +20,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "reswords/word_tree.h"
-#include "classification/decl_state.h"
+#include "base/hash.h"
+#include "symbols/records.h"
 
 namespace vintra {
-
-struct line_ref {
-  int line;
-  int module;
-};
 
 // The memory of the long-lived tables' line lists: blocks of 8 to 4096
 // bytes cut from large slabs and kept, once given back, for the next list
@@ -71,161 +63,6 @@ class list_memory final : public std::pmr::memory_resource {
   std::unordered_set<void*> large_;  // blocks of more than 4096 bytes
   bool ending_ = false;
 };
-
-// A list of line references; in the tables, its memory is the tables'
-// list_memory.
-using line_list = std::pmr::vector<line_ref>;
-
-struct var_rec {
-  int type = 0;
-  line_list lines;  // oldest first; never empty
-};
-
-// Copies of names, kept in blocks that never move, so that a string_view of
-// a copy stays valid until the arena is emptied. reset() keeps the blocks
-// for the next names: a per-body tree is emptied once per body, and its
-// names then cost no allocation at all.
-class name_arena {
- public:
-  std::string_view copy(std::string_view name) {
-    if (name.size() > room_) next_block(name.size());
-    char* at = next_;
-    if (!name.empty()) std::memcpy(at, name.data(), name.size());
-    next_ += name.size();
-    room_ -= name.size();
-    return {at, name.size()};
-  }
-  /// Forgets every copy; the blocks stay for reuse.
-  void reset() {
-    used_ = 0;
-    next_ = nullptr;
-    room_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kBlock = 2048;
-  struct block {
-    std::unique_ptr<char[]> text;
-    std::size_t size;
-  };
-  void next_block(std::size_t need) {
-    while (used_ < blocks_.size() && blocks_[used_].size < need) ++used_;
-    if (used_ == blocks_.size()) {
-      const std::size_t size = need > kBlock ? need : kBlock;
-      blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), size});
-    }
-    next_ = blocks_[used_].text.get();
-    room_ = blocks_[used_].size;
-    ++used_;
-  }
-  std::vector<block> blocks_;
-  std::size_t used_ = 0;  // blocks taken since the last reset
-  char* next_ = nullptr;
-  std::size_t room_ = 0;
-};
-
-// A per-body tree: the parameters, locals or globals used of one body. The
-// records are kept in the order they were made, with their line references
-// in one pool of cells, so a body costs a few allocations, not some per
-// name; they are put in ascending name order (unsigned bytes, a prefix
-// first) when the tree is written. A record is known by its index, which
-// stays valid until the tree is emptied. Every function has two such trees,
-// nearly all of them empty, so an empty tree is one null pointer.
-class var_tree {
- public:
-  static constexpr std::uint32_t npos = 0xFFFFFFFFu;
-  struct record {
-    std::string_view name;  // in the tree's arena
-    int type;
-    std::uint32_t first;   // its oldest line cell
-    std::uint32_t newest;  // its newest line cell
-  };
-
-  bool empty() const { return !b_ || b_->records.empty(); }
-  /// The number of line references of all records.
-  std::size_t line_count() const { return b_ ? b_->cells.size() : 0; }
-  std::size_t size() const { return b_ ? b_->records.size() : 0; }
-  // Record i exists: the tree is not empty.
-  const record& rec(std::uint32_t i) const { return b_->records[i]; }
-  record& rec(std::uint32_t i) { return b_->records[i]; }
-  /// The index of the name's record, or npos.
-  std::uint32_t find(std::string_view name) const;
-  /// Makes a record for a name that the tree does not hold.
-  std::uint32_t add(std::string_view name, int type, line_ref first);
-  const line_ref& newest_line(std::uint32_t i) const {
-    return b_->cells[b_->records[i].newest].ref;
-  }
-  void add_line(std::uint32_t i, line_ref r);
-  /// Calls f with each line reference of record i, oldest first.
-  template <typename F>
-  void for_each_line(std::uint32_t i, F f) const {
-    for (std::uint32_t c = b_->records[i].first; c != npos; c = b_->cells[c].next)
-      f(b_->cells[c].ref);
-  }
-  /// The record indexes in ascending name order (valid until the next
-  /// change of the tree or the next call).
-  const std::vector<std::uint32_t>& order() const;
-  /// Copies of the records in ascending name order, and of one record.
-  std::vector<std::pair<std::string_view, var_rec>> sorted_records() const;
-  var_rec at(std::string_view name) const;
-  /// Empties the tree and keeps its memory for the next records.
-  void reset();
-
- private:
-  struct line_cell {
-    line_ref ref;
-    std::uint32_t next;
-  };
-  struct body {
-    std::vector<record> records;
-    std::vector<line_cell> cells;
-    name_arena names;
-    // For find() on a larger tree: an open-addressing table of record
-    // indexes plus one (0 is an empty slot), brought up to date on demand.
-    std::vector<std::uint32_t> index;
-    std::size_t indexed = 0;
-    // Scratch space of order().
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
-    std::vector<std::uint32_t> order;
-  };
-  var_rec copy_of(std::uint32_t i) const;
-  void index_records() const;
-  std::unique_ptr<body> b_;
-};
-
-struct call_ref {
-  std::string_view name;  // the called function's own name (see func_rec)
-  int module;
-};
-
-struct func_rec {
-  func_rec() = default;
-  /// A record whose users list takes its memory from lists.
-  explicit func_rec(std::pmr::memory_resource* lists) : users(lists) {}
-
-  std::string_view name;  // the function table's own copy of the name
-  int type = 1;
-  // The length of the block at record_pos, when it fits; 0 when unknown.
-  std::uint32_t record_len = 0;
-  std::vector<call_ref> calls;
-  // The names in calls, for a long list: see add_call. Most functions
-  // never need one.
-  std::unique_ptr<name_set> call_names;
-  line_list users;  // oldest first
-  int module = 0;
-  int line = 0;
-  long record_pos = -1;
-  var_tree locals;
-  var_tree globals_used;
-};
-
-// New records whose line lists take their memory from lists.
-inline var_rec new_record(std::pmr::memory_resource* lists, var_rec*) {
-  return var_rec{0, line_list(lists)};
-}
-inline func_rec new_record(std::pmr::memory_resource* lists, func_rec*) {
-  return func_rec(lists);
-}
 
 // Objects that never move once added, kept in order in blocks of a few
 // hundred: far fewer allocations than one node (or a deque's block of a
@@ -497,12 +334,24 @@ struct symbol_tables {
   }
 };
 
-enum note_mode { find = 0, note = 1, take_type = 2 };
+enum class note_mode { find, note, take_type };
 
-/// The state read by the record operations besides their arguments.
+/// What filing a name reads besides its arguments: the declaration in
+/// progress and the module being scanned.
 struct record_context {
-  decl_state& decl;
-  int cur_module;
+  int decl_type = 0;
+  int in_init = 0;
+  int in_brackets = 0;
+  int member_len = 0;        // a member chain's base length, else 0
+  bool global_use = false;   // filing in a body's globals used
+  int cur_module = 0;
+};
+
+/// What note_var found: whether the name was in the tree before the call,
+/// and then the type of its record (which mode take_type asks for).
+struct noted {
+  bool found = false;
+  int type = 0;
 };
 
 /// The function of that name, or nullptr; with insert, a missing name is
@@ -510,9 +359,8 @@ struct record_context {
 func_rec* find_func(symbol_tables& syms, std::string_view name, bool insert,
                     const record_context& ctx);
 
-/// 1 when the name was in the tree before the call, else 0.
 template <typename Tree>
-int note_var(Tree& tree, std::string_view name, int line, note_mode mode,
+noted note_var(Tree& tree, std::string_view name, int line, note_mode mode,
              const record_context& ctx);
 
 /// What note_var in mode note does to a record that its tree already holds.
@@ -524,11 +372,11 @@ func_rec* find_func_cached(symbol_tables& syms, std::uint32_t id,
 
 /// note_var on globals_root, on cur_func's locals and on its globals_used,
 /// through the name's cache.
-int note_global(symbol_tables& syms, std::uint32_t id, std::string_view name,
-                int line, note_mode mode, const record_context& ctx);
-int note_local(symbol_tables& syms, std::uint32_t id, std::string_view name,
-               int line, note_mode mode, const record_context& ctx);
-int note_used(symbol_tables& syms, std::uint32_t id, std::string_view name,
+noted note_global(symbol_tables& syms, std::uint32_t id, std::string_view name,
+                  int line, note_mode mode, const record_context& ctx);
+noted note_local(symbol_tables& syms, std::uint32_t id, std::string_view name,
+                 int line, note_mode mode, const record_context& ctx);
+noted note_used(symbol_tables& syms, std::uint32_t id, std::string_view name,
               int line, const record_context& ctx);
 
 /// The functions in ascending name order; after the scan, sorted once.
