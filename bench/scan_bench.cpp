@@ -144,12 +144,12 @@ struct bench_run {
     load_reserved_words(run.words, std::string(VINTRA_SOURCE_DIR "/"));
     for (const std::string& w : sorted_learned_words(extra_words))
       find_word(run.words, w, true);
-    run.record_file = std::tmpfile();
+    run.records.record_file = std::tmpfile();
     run.out = std::fopen("/dev/null", "w");
     run.modules.cur_module = run.modules.add("corpus.c");
   }
   ~bench_run() {
-    std::fclose(run.record_file);
+    std::fclose(run.records.record_file);
     std::fclose(run.out);
   }
   void scan() {
@@ -185,7 +185,7 @@ void BM_ScanAndReport(benchmark::State& state) {
     auto* b = new bench_run(0);
     state.ResumeTiming();
     b->scan();
-    std::fflush(b->run.record_file);
+    std::fflush(b->run.records.record_file);
     print_globals_section(b->run, 79);
     print_function_summary(b->run, 79);
     print_verbose_section(b->run, 79);

@@ -105,8 +105,8 @@ void release_scan_tables(run_state& run) {
 }
 
 void check_record_file(run_state& run) {
-  run.record_out.end();
-  if (std::ferror(run.record_file) || std::fflush(run.record_file) != 0)
+  run.records.record_out.end();
+  if (std::ferror(run.records.record_file) || std::fflush(run.records.record_file) != 0)
     throw fatal_error(
         "\n\aERROR: Can't write temporary output file...terminating...\n", 1);
 }
@@ -160,8 +160,8 @@ int run_report(int argc, const char* const* argv, run_state& run) {
   // scan, while nothing is printed yet.
   learn_file learned;
   if (run.opts.learn_mode) open_learn_file(learned, words_path);
-  run.record_file = std::tmpfile();
-  if (run.record_file == nullptr)
+  run.records.record_file = std::tmpfile();
+  if (run.records.record_file == nullptr)
     throw fatal_error(
         "\n\aERROR: Can't open temporary output file...terminating...\n", 1);
 
@@ -192,7 +192,7 @@ int run_report(int argc, const char* const* argv, run_state& run) {
                          run.opts.xref_angle_includes != 0, run.opts.include_paths},
                         threads);
     // With the second core the blocks are written while the scan goes on.
-    run.record_out.begin(run.record_file, threads > 1);
+    run.records.record_out.begin(run.records.record_file, threads > 1);
     prepare_heap(bytes);
     run.words.memo.reserve(expected_names(bytes));
     // The run points at the files only while they exist, also when the
@@ -215,7 +215,7 @@ int run_report(int argc, const char* const* argv, run_state& run) {
   }
   if (run.opts.list_xref) {
     release_scan_tables(run);
-    run.record_view.map(run.record_file);
+    run.record_view.map(run.records.record_file);
     listing_sections listing(run, width, verbose_threads());
     listing.print_globals();
     listing.print_summary();
@@ -246,10 +246,10 @@ int run_main(int argc, const char* const* argv, run_state& run) {
   // A skipped file turns a normal end (learn mode's 'q' included) into
   // status 2; a fatal end keeps its own.
   if (status == 0 && run.file_missing) status = 2;
-  run.record_out.end();
-  if (run.record_file != nullptr) {
-    std::fclose(run.record_file);
-    run.record_file = nullptr;
+  run.records.record_out.end();
+  if (run.records.record_file != nullptr) {
+    std::fclose(run.records.record_file);
+    run.records.record_file = nullptr;
   }
   if (std::fflush(run.out) != 0 || std::ferror(run.out)) {
     std::fprintf(run.err, "vintra: error writing standard output: %s\n",

@@ -28,10 +28,7 @@ struct run_state {
   symbol_tables syms;
   std::FILE* out = stdout;
   std::FILE* err = stderr;
-  std::FILE* record_file = nullptr;
-  long record_end = 0;  // bytes written to record_file so far
-  block_buffer record_block;
-  record_writer record_out;  // every block goes through it
+  record_output records;  // the record file as the scan writes it
   // The record file mapped for the listing, once the scan is over.
   record_map record_view;
   std::string cur_file_name = "(null)";

@@ -74,7 +74,7 @@ inline void pass_char(run_state& run, scan_state& st, char c) {
     ++st.brace_depth;
   } else if (c == '}') {
     if (--st.brace_depth == 0) {
-      if (st.in_function) write_function_record(run);
+      if (st.in_function) write_function_record(run.syms, run.records);
       st.in_function = 0;
     }
   }

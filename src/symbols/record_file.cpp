@@ -8,8 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "driver/run.h"
-#include "writers/put.h"
+#include "base/decimal.h"
 
 namespace vintra {
 
@@ -84,18 +83,18 @@ void write_var_tree(block_writer& w, var_tree& tree, bool with_lines) {
 
 }  // namespace
 
-void write_function_record(run_state& run) {
-  func_rec* f = run.syms.cur_func;
-  block_writer w{run.record_block};
-  f->record_pos = run.record_end;
+void write_function_record(symbol_tables& syms, record_output& out) {
+  func_rec* f = syms.cur_func;
+  block_writer w{out.record_block};
+  f->record_pos = out.record_end;
   for (const call_ref& c : f->calls) w.name_and_number(c.name, c.module);
   f->calls.clear();
   f->call_names.reset();
   w.put('\n');
-  if (run.syms.params_root.empty()) {
+  if (syms.params_root.empty()) {
     w.put('\t');
   } else {
-    write_var_tree(w, run.syms.params_root, false);
+    write_var_tree(w, syms.params_root, false);
     w.put('\n');
   }
   if (f->locals.empty())
@@ -107,10 +106,10 @@ void write_function_record(run_state& run) {
     write_var_tree(w, f->globals_used, true);
   }
   w.put('\n');
-  run.syms.body_emptied();
+  syms.body_emptied();
   f->record_len = w.size <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(w.size) : 0;
-  run.record_out.write(run.record_file, run.record_block.text.get(), w.size);
-  run.record_end += static_cast<long>(w.size);
+  out.record_out.write(out.record_file, out.record_block.text.get(), w.size);
+  out.record_end += static_cast<long>(w.size);
 }
 
 void record_writer::begin(std::FILE* file, bool threaded) {

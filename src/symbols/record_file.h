@@ -25,9 +25,9 @@
 #include <thread>
 #include <vector>
 
-namespace vintra {
+#include "symbols/tables.h"
 
-struct run_state;
+namespace vintra {
 
 /// Where a block is put together before it is written: kept by the run, so
 /// its memory serves every block.
@@ -76,9 +76,19 @@ class record_writer {
   std::thread thread_;
 };
 
+/// The record file as the scan writes it: the file, the bytes written to it
+/// so far, the buffer a block is put together in and the writer every block
+/// goes through.
+struct record_output {
+  std::FILE* record_file = nullptr;
+  long record_end = 0;
+  block_buffer record_block;
+  record_writer record_out;
+};
+
 /// Writes the block of cur_func, stores its position in record_pos and
 /// empties the per-body lists and the parameter tree.
-void write_function_record(run_state& run);
+void write_function_record(symbol_tables& syms, record_output& out);
 
 /// The white space of the "C" locale; the record file is always read in it.
 inline bool is_record_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

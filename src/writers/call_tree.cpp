@@ -56,7 +56,7 @@ struct tree_printer {
   const std::vector<std::string>& callees_of(const func_rec* f) {
     auto [it, inserted] = calls_cache.try_emplace(f);
     if (inserted) {
-      std::FILE* in = run.record_file;
+      std::FILE* in = run.records.record_file;
       std::fseek(in, f->record_pos, SEEK_SET);
       std::string name;
       long module = 0;

@@ -70,7 +70,7 @@ void append_block(const run_state& run, const func_rec& f, int line_width,
   text.put('\n');
   append_rule(text, line_width, '-');
   text.put("   CALLS:");
-  record_reader in(run.record_view, run.record_file, f.record_pos, f.record_len);
+  record_reader in(run.record_view, run.records.record_file, f.record_pos, f.record_len);
   int column = 1000;
   int entries = 0;
   for (;;) {

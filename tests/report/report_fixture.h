@@ -19,14 +19,14 @@ class report_test : public ::testing::Test {
  protected:
   void SetUp() override {
     run.out = open_memstream(&buf_, &len_);
-    run.record_file = std::tmpfile();
+    run.records.record_file = std::tmpfile();
     run.print_date = "Mon Jan 01 09:05:03 2024\n";
     ASSERT_NE(run.out, nullptr);
-    ASSERT_NE(run.record_file, nullptr);
+    ASSERT_NE(run.records.record_file, nullptr);
   }
   void TearDown() override {
     std::fclose(run.out);
-    std::fclose(run.record_file);
+    std::fclose(run.records.record_file);
     std::free(buf_);
   }
 
@@ -52,10 +52,10 @@ class report_test : public ::testing::Test {
 
   // Appends a block to the record file and returns its position.
   long add_block(std::string_view bytes) {
-    std::fseek(run.record_file, 0, SEEK_END);
-    const long pos = std::ftell(run.record_file);
-    std::fwrite(bytes.data(), 1, bytes.size(), run.record_file);
-    std::fflush(run.record_file);
+    std::fseek(run.records.record_file, 0, SEEK_END);
+    const long pos = std::ftell(run.records.record_file);
+    std::fwrite(bytes.data(), 1, bytes.size(), run.records.record_file);
+    std::fflush(run.records.record_file);
     return pos;
   }
 

@@ -19,11 +19,11 @@ namespace {
 // Everything a scan leaves behind that the report is made from.
 std::string scan_result(scan_run& r) {
   std::string result = r.globals() + "\n" + r.output() + "\n";
-  std::fflush(r.run.record_file);
-  std::rewind(r.run.record_file);
+  std::fflush(r.run.records.record_file);
+  std::rewind(r.run.records.record_file);
   char buf[4096];
   std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, r.run.record_file)) > 0)
+  while ((n = std::fread(buf, 1, sizeof buf, r.run.records.record_file)) > 0)
     result.append(buf, n);
   for (const func_rec* f : sorted_functions(r.run.syms.functions_root))
     result += "\n" + std::string(f->name) + ":" + std::to_string(f->line) + ":" +

@@ -20,13 +20,13 @@ std::FILE* file_of(const std::string& text) {
 
 scan_run::scan_run(std::initializer_list<const char*> words) {
   for (const char* w : words) find_word(run.words, w, true);
-  run.record_file = std::tmpfile();
+  run.records.record_file = std::tmpfile();
   run.out = open_memstream(&out_buf_, &out_len_);
   run.modules.cur_module = run.modules.add("t.c");
 }
 
 scan_run::~scan_run() {
-  if (run.record_file != nullptr) std::fclose(run.record_file);
+  if (run.records.record_file != nullptr) std::fclose(run.records.record_file);
   if (run.out != nullptr) std::fclose(run.out);
   std::free(out_buf_);
 }

@@ -48,7 +48,7 @@ TEST(RecordFile, WorkedBlock) {
       "\n";
   ASSERT_EQ(expected.size(), 70u);
   EXPECT_EQ(s.record_bytes(), expected);
-  EXPECT_EQ(s.run.record_end, 70);
+  EXPECT_EQ(s.run.records.record_end, 70);
 
   const func_rec& add = function(s, "add");
   EXPECT_EQ(add.record_pos, 0);

@@ -32,11 +32,11 @@ inline void load_c_keywords(word_tree& words) {
 struct scan_run {
   scan_run() {
     load_c_keywords(run.words);
-    run.record_file = std::tmpfile();
+    run.records.record_file = std::tmpfile();
     run.out = std::tmpfile();
   }
   ~scan_run() {
-    std::fclose(run.record_file);
+    std::fclose(run.records.record_file);
     std::fclose(run.out);
   }
   scan_run(const scan_run&) = delete;
@@ -55,12 +55,12 @@ struct scan_run {
 
   // The whole record file, every byte as written.
   std::string record_bytes() {
-    std::fflush(run.record_file);
+    std::fflush(run.records.record_file);
     std::string bytes;
-    std::fseek(run.record_file, 0, SEEK_SET);
-    for (int c; (c = std::getc(run.record_file)) != EOF;)
+    std::fseek(run.records.record_file, 0, SEEK_SET);
+    for (int c; (c = std::getc(run.records.record_file)) != EOF;)
       bytes.push_back(static_cast<char>(c));
-    std::fseek(run.record_file, 0, SEEK_END);
+    std::fseek(run.records.record_file, 0, SEEK_END);
     return bytes;
   }
 
