@@ -16,7 +16,7 @@
 #include "driver/run.h"
 #include "writers/report.h"
 #include "reswords/word_tree.h"
-#include "scanner/line_scanner.h"
+#include "classification/scan.h"
 
 namespace vintra {
 namespace {
@@ -155,7 +155,8 @@ struct bench_run {
   void scan() {
     std::FILE* f = corpus_file();
     std::rewind(f);
-    scan_file(run, f);
+    scan_context scan = run.scan();
+    scan_file(scan, f);
   }
   run_state run;
 };

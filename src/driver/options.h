@@ -5,22 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "classification/scan.h"
+
 namespace vintra {
 
-struct option_state {
+// The options of a run; those of the scan (include lines followed, include
+// paths) are its include_options.
+struct option_state : include_options {
   int list_xref = 1;
   int list_summary = 1;
   int list_tree = 1;
   int learn_mode = 0;
   int line_width = 79;
   std::string format_string;  // at most 79 characters
-  int xref_angle_includes = 0;
-  int xref_quote_includes = 1;
   int list_undefined = 0;
-  // Entry 0 is the directory of the command-line file being scanned (set by
-  // the driver); the entries after it are the -ip paths. The vector's end is
-  // the list's end marker.
-  std::vector<std::string> include_paths = {std::string()};
   // The word file named by --words; empty when the program looks for
   // res_word.txt itself.
   std::string words_file;

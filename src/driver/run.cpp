@@ -17,7 +17,7 @@
 #include "writers/report.h"
 #include "writers/learn.h"
 #include "scanner/file_prefetch.h"
-#include "scanner/line_scanner.h"
+#include "classification/scan.h"
 
 namespace vintra {
 
@@ -70,6 +70,7 @@ struct file_spec {
 void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
                      file_prefetch& files, int& module_number,
                      int& files_read) {
+  scan_context scan = run.scan();
   for (const file_spec& spec : specs) {
     if (spec.matches.empty()) {
       std::fprintf(run.err, "\n\aERROR: Can't find: %s\n", spec.spec.c_str());
@@ -89,7 +90,7 @@ void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
       std::fprintf(run.out, "Module %d: %s\n", module_number, found.c_str());
       files_read = 1;
       run.modules.cur_module = run.modules.add(found);
-      scan_source_file(run, file);
+      scan_source_file(scan, file);
       files.give_back(std::move(file));
     }
   }

@@ -17,8 +17,6 @@
 
 namespace vintra {
 
-class file_prefetch;
-
 struct run_state {
   option_state opts;
   module_table modules;
@@ -36,7 +34,6 @@ struct run_state {
   // the run goes on, and ends with status 2 unless a fatal end comes first.
   bool file_missing = false;
   std::string print_date;
-  int include_depth = 0;
   // Threads the scan may use (a second one reads and lexes files ahead);
   // 0 leaves it to the number of cores.
   int scan_threads = 0;
@@ -44,6 +41,8 @@ struct run_state {
   file_prefetch* files = nullptr;
 
   record_context ctx() const { return record_context_of(decl, modules.cur_module); }
+  /// What the scan of the run's files works on.
+  scan_context scan() { return {opts, words, types, decl, syms, modules, records, out, err, files}; }
 };
 
 /// The whole program: returns the exit status. Output goes to run.out and

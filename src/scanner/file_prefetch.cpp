@@ -10,7 +10,6 @@
 
 #include "base/files.h"
 #include "base/memory.h"
-#include "scanner/line_scanner.h"
 
 namespace vintra {
 
@@ -92,13 +91,6 @@ void open_source_file(const std::string& path, bool read_whole_file,
   lex_text(text.get(), size, f.lexed);  // read_whole leaves a byte free after the text
   f.reader = std::make_unique<line_reader>(std::move(text), size);
   f.size = cap + f.lexed.out.bytes() + f.lexed.lines.capacity() * sizeof(lexed_line);
-}
-
-void scan_source_file(run_state& run, source_file& f) {
-  if (f.reader != nullptr)
-    scan_file(run, *f.reader, f.lexed);
-  else
-    scan_file(run, f.file.get());
 }
 
 file_prefetch::file_prefetch(std::vector<source_path> paths,

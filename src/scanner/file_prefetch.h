@@ -21,8 +21,6 @@
 
 namespace vintra {
 
-struct run_state;
-
 struct file_closer {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -104,9 +102,6 @@ class file_prefetch {
   bool headers_failed_ = false;
   std::thread helper_;
 };
-
-/// Scans an opened source file, however it was opened.
-void scan_source_file(run_state& run, source_file& f);
 
 /// Opens a source file by path into f; with read_whole, a file up to the
 /// limit is read whole and lexed (reusing the memory f holds).

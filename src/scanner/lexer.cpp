@@ -2,9 +2,8 @@
 
 #include <string_view>
 
-#include "reswords/word_tree.h"
+#include "base/hash.h"
 #include "scanner/chars.h"
-#include "scanner/line_scanner.h"
 
 namespace vintra {
 
@@ -51,8 +50,8 @@ std::size_t lex_chain(const char* s, std::size_t start, std::size_t p,
 // The walk's steps in the order that decides what a character means:
 // blanks, '#', "//", comments, quotes, backslashes, literals, "::", names;
 // what is left is an event when it can have an effect.
-void lex_line(const char* s, lex_state& state, lex_output& out) {
-  std::size_t p = 0;
+void lex_line(const char* s, lex_state& state, lex_output& out, std::size_t from) {
+  std::size_t p = from;
   int in_comment = state.in_comment;
   char quote_char = state.quote_char;
   bool pending = false;
@@ -139,6 +138,116 @@ void lex_line(const char* s, lex_state& state, lex_output& out) {
   if (pending) emit(lex_kind::reset, p, 0, 0);
   state.in_comment = in_comment;
   state.quote_char = quote_char;
+}
+
+namespace {
+
+// Notes the header names after the word "include" in the line's events from
+// first on, whose names start at file.out.names[name]. The line is the text
+// up to its first NUL.
+void note_includes(const char* line, lexed_file& file, std::size_t first,
+                   std::size_t name) {
+  constexpr std::string_view kInclude = "include";
+  const std::vector<lex_event>& events = file.out.events;
+  for (std::size_t i = first; i < events.size(); ++i) {
+    const lex_event& ev = events[i];
+    if (ev.kind != lex_kind::name && ev.kind != lex_kind::number_tail) continue;
+    const lex_name& n = file.out.names[name++];
+    // A plain name of seven letters: the bytes compared are all in the line.
+    if (ev.kind != lex_kind::name || n.first_len != 0 || n.aux != kInclude.size() ||
+        std::memcmp(line + ev.pos, kInclude.data(), kInclude.size()) != 0)
+      continue;
+    char closing;
+    const std::string_view header =
+        include_name(line + ev.pos + kInclude.size(), closing);
+    if (!header.empty()) file.includes.push_back({std::string(header), closing});
+  }
+}
+
+// Lexes one line as read_line gives it (its line feed kept, a carriage
+// return before it dropped), ended by a NUL, which starts at offset.
+void lex_one_line(const char* line, std::size_t offset, lex_state& state,
+                  lexed_file& file) {
+  lexed_line entry{static_cast<std::uint32_t>(offset),
+                   static_cast<std::uint32_t>(file.out.events.size()),
+                   static_cast<std::uint32_t>(file.out.names.size())};
+  const std::uint32_t entry_state = lexed_line::state_bits(state.in_comment, state.quote_char);
+  lex_line(line, state, file.out);
+  note_includes(line, file, entry.first_event, entry.first_name);
+  const std::uint32_t exit_state = lexed_line::state_bits(state.in_comment, state.quote_char);
+  entry.offset_and_states |= (entry_state | exit_state << 3) << lexed_line::kStateShift;
+  // The line feed, when the walk reaches it, is its last event: kept as
+  // a flag of the line. (Its "::" reset needs no flag: the line feed
+  // itself resets that mark under the same condition.)
+  std::vector<lex_event>& events = file.out.events;
+  if (events.size() > entry.first_event && events.back().kind == lex_kind::character &&
+      events.back().c == '\n') {
+    events.pop_back();
+    entry.offset_and_states |= lexed_line::kNewline;
+  }
+  file.lines.push_back(entry);
+}
+
+void end_lexed_file(std::size_t size, lexed_file& file) {
+  file.lines.push_back({static_cast<std::uint32_t>(size),
+                        static_cast<std::uint32_t>(file.out.events.size()),
+                        static_cast<std::uint32_t>(file.out.names.size())});
+}
+
+}  // namespace
+
+void lex_file(line_reader& reader, lexed_file& file) {
+  std::string line;
+  lex_state state;
+  for (;;) {
+    const long offset = reader.tell();
+    if (!reader.read_line(line)) break;
+    lex_one_line(line.c_str(), static_cast<std::size_t>(offset), state, file);
+  }
+  end_lexed_file(static_cast<std::size_t>(reader.tell()), file);
+  reader.seek(0);
+}
+
+void lex_text(char* text, std::size_t size, lexed_file& file) {
+  lex_state state;
+  std::size_t begin = 0;
+  while (begin < size) {
+    char* const line = text + begin;
+    char* const nl = static_cast<char*>(std::memchr(line, '\n', size - begin));
+    // Each line is lexed where it lies, made for a moment into the text
+    // that read_line would give: a NUL after its line feed, and a
+    // carriage return before the line feed turned into the line feed.
+    char* end = text + size;
+    char* cr = nullptr;
+    std::size_t next = size;
+    if (nl != nullptr) {
+      next = static_cast<std::size_t>(nl - text) + 1;
+      end = nl + 1;
+      if (nl > line && nl[-1] == '\r') {
+        cr = nl - 1;
+        *cr = '\n';
+        end = nl;
+      }
+    }
+    const char saved = *end;
+    *end = '\0';
+    lex_one_line(line, begin, state, file);
+    *end = saved;
+    if (cr != nullptr) *cr = '\r';
+    begin = next;
+  }
+  end_lexed_file(size, file);
+}
+
+
+std::string_view include_name(const char* text, char& closing) {
+  const char* p = text;
+  while (*p != '\0' && *p != '<' && *p != '"') ++p;
+  if (*p != '\0') ++p;
+  const char* start = p;
+  while (*p != '\0' && *p != '>' && *p != '"') ++p;
+  closing = *p;
+  return std::string_view(start, static_cast<std::size_t>(p - start));
 }
 
 }  // namespace vintra

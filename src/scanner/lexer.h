@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "scanner/chars.h"
+#include "scanner/line_reader.h"
 
 namespace vintra {
 
@@ -99,9 +100,13 @@ struct lex_state {
   char quote_char = 0;
 };
 
-/// Lexes the NUL-terminated line s, which starts in state, appending its
-/// events to out; state becomes the state the next line starts in.
-void lex_line(const char* s, lex_state& state, lex_output& out);
+/// Lexes the NUL-terminated line s from position from on, which the walk
+/// reaches in state, appending its events to out; state becomes the state
+/// the next line starts in.
+void lex_line(const char* s, lex_state& state, lex_output& out, std::size_t from = 0);
+
+/// Opens or closes a literal for a quote character.
+void toggle_quote(char c, char& quote_char);
 
 /// The rest of a member chain whose first name runs from start to p: see
 /// lex_name_at.
@@ -179,5 +184,14 @@ struct lexed_file {
 /// up to the line's end) and the character that closed it: '"', '>', or
 /// '\0' when nothing did.
 std::string_view include_name(const char* text, char& closing);
+
+/// Lexes every line of a file read whole into reader, then puts the reader
+/// back at the file's start. The file is less than 16 MB long.
+void lex_file(line_reader& reader, lexed_file& file);
+
+/// The same for the size bytes of a file at text, lexed where they lie:
+/// text[size] must be there to be written. The text is changed while each
+/// line is lexed and is as it was afterwards.
+void lex_text(char* text, std::size_t size, lexed_file& file);
 
 }  // namespace vintra

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "scan_run.h"
-#include "scanner/line_scanner.h"
+#include "classification/scan.h"
 
 namespace vintra {
 namespace {
@@ -72,7 +72,8 @@ void scan_lexed(scan_run& r, const std::string& text) {
     EXPECT_EQ(dump(lexed), dump(expected));
   }
   line_reader reader(std::move(bytes), text.size());
-  scan_file(r.run, reader, lexed);
+  scan_context scan = r.run.scan();
+  scan_file(scan, reader, lexed);
 }
 
 std::string long_line() {

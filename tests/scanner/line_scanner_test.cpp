@@ -1,4 +1,4 @@
-#include "scanner/line_scanner.h"
+#include "classification/scan.h"
 
 #include <gtest/gtest.h>
 
@@ -199,73 +199,67 @@ TEST(ScanFile, StateCarriesIntoTheNextFile) {
   EXPECT_EQ(r.run.decl.decl_type, 0);
 }
 
-// extract_identifier on one line, starting at a given position.
-class Extract : public ::testing::Test {
- protected:
-  Extract() : file_(file_of("")), reader_(file_), st_(reader_) {
-    find_word(r_.run.words, "int", true);
-    find_word(r_.run.words, "lib_*", true);
-  }
-  ~Extract() override { std::fclose(file_); }
-
-  scan_run r_{std::initializer_list<const char*>{}};
-  std::FILE* file_;
-  line_reader reader_;
-  scan_state st_;
+// The first name the lexer finds in a line from a given position: its
+// text (a member chain's without its parentheses), the length of its base
+// name (0 for a plain name) and where the walk goes on after it.
+struct lexed_name {
+  lex_kind kind;
+  std::string text;
+  std::size_t first_len;
+  std::size_t end;
 };
 
-TEST_F(Extract, IdentifierTable) {
+lexed_name first_name(const char* line, std::size_t start) {
+  lex_output out;
+  lex_state state;
+  lex_line(line, state, out, start);
+  for (const lex_event& ev : out.events) {
+    if (ev.kind != lex_kind::name && ev.kind != lex_kind::number_tail) continue;
+    const lex_name& n = out.names.front();
+    const std::size_t end = out.end(ev, n);
+    const std::string text = n.first_len == 0 ? std::string(line + ev.pos, end - ev.pos)
+                                              : std::string(out.chain(n));
+    return {ev.kind, text, n.first_len, end};
+  }
+  return {lex_kind::reset, "", 0, 0};
+}
+
+TEST(LexName, IdentifierTable) {
   struct Case {
     const char* line;
     std::size_t start;
     const char* ident;
-    int member_len;
-    std::size_t end;  // scan_pos afterwards
-    bool reserved;
+    std::size_t member_len;
+    std::size_t end;  // where the walk goes on
   } cases[] = {
-      {"x1_y = 2;", 0, "x1_y", 0, 4, false},
-      {"a.b;", 0, "a.b", 1, 3, false},
-      {"abc.d.e;", 0, "abc.d.e", 3, 7, false},
-      {"p->q->r;", 0, "p->q->r", 1, 7, false},
-      {"a.b->c;", 0, "a.b->c", 1, 6, false},
-      {"(*p).x;", 2, "p.x", 1, 6, false},
-      {"(*p)->x;", 2, "p->x", 1, 7, false},
-      {"(p);", 1, "p", 0, 2, false},
-      {"s.v[3]", 0, "s.v", 1, 3, false},
-      {"f(a)", 0, "f", 0, 1, false},
-      {"f(a)", 2, "a", 0, 3, false},
-      {"a-b", 0, "a", 0, 1, false},
-      {"a>b", 0, "a", 0, 1, false},
-      {"a- >b", 0, "a", 0, 1, false},
-      {"int x", 0, "int", 0, 3, true},
-      {"lib_open(x)", 0, "lib_open", 0, 8, true},
-      {"x.int", 0, "x.int", 1, 5, false},
-      {"end", 0, "end", 0, 3, false},
+      {"x1_y = 2;", 0, "x1_y", 0, 4},
+      {"a.b;", 0, "a.b", 1, 3},
+      {"abc.d.e;", 0, "abc.d.e", 3, 7},
+      {"p->q->r;", 0, "p->q->r", 1, 7},
+      {"a.b->c;", 0, "a.b->c", 1, 6},
+      {"(*p).x;", 2, "p.x", 1, 6},
+      {"(*p)->x;", 2, "p->x", 1, 7},
+      {"(p);", 1, "p", 0, 2},
+      {"s.v[3]", 0, "s.v", 1, 3},
+      {"f(a)", 0, "f", 0, 1},
+      {"f(a)", 2, "a", 0, 3},
+      {"a-b", 0, "a", 0, 1},
+      {"a>b", 0, "a", 0, 1},
+      {"a- >b", 0, "a", 0, 1},
+      {"x.int", 0, "x.int", 1, 5},
+      {"end", 0, "end", 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " @" + std::to_string(c.start));
-    st_.line_buf = c.line;
-    st_.scan_pos = c.start;
-    r_.run.decl.member_len = 0;
-    bool tail = true;
-    EXPECT_EQ(extract_identifier(r_.run, st_, tail), c.reserved);
-    EXPECT_FALSE(tail);
-    EXPECT_EQ(st_.ident, c.ident);
-    EXPECT_EQ(r_.run.decl.member_len, c.member_len);
-    EXPECT_EQ(st_.scan_pos, c.end);
+    const lexed_name n = first_name(c.line, c.start);
+    EXPECT_EQ(n.kind, lex_kind::name);
+    EXPECT_EQ(n.text, c.ident);
+    EXPECT_EQ(n.first_len, c.member_len);
+    EXPECT_EQ(n.end, c.end);
   }
 }
 
-TEST_F(Extract, MemberLengthKeptOnceSet) {
-  st_.line_buf = "a.b;";
-  r_.run.decl.member_len = 5;
-  bool tail = false;
-  extract_identifier(r_.run, st_, tail);
-  EXPECT_EQ(st_.ident, "a.b");
-  EXPECT_EQ(r_.run.decl.member_len, 5);
-}
-
-TEST_F(Extract, NumberTails) {
+TEST(LexName, NumberTails) {
   struct Case {
     const char* line;
     std::size_t start;
@@ -276,14 +270,9 @@ TEST_F(Extract, NumberTails) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    st_.line_buf = c.line;
-    st_.scan_pos = c.start;
-    st_.ident = "untouched";
-    bool tail = false;
-    EXPECT_TRUE(extract_identifier(r_.run, st_, tail));
-    EXPECT_TRUE(tail);
-    EXPECT_EQ(st_.ident, "untouched");
-    EXPECT_EQ(st_.scan_pos, c.end);
+    const lexed_name n = first_name(c.line, c.start);
+    EXPECT_EQ(n.kind, lex_kind::number_tail);
+    EXPECT_EQ(n.end, c.end);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "scanner/line_scanner.h"
+#include "classification/scan.h"
 
 namespace vintra {
 
@@ -34,7 +34,8 @@ scan_run::~scan_run() {
 void scan_run::scan(const std::string& text) {
   std::FILE* f = file_of(text);
   if (f == nullptr) return;
-  scan_file(run, f);
+  scan_context scan = run.scan();
+  scan_file(scan, f);
   std::fclose(f);
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "driver/run.h"
-#include "scanner/line_scanner.h"
+#include "classification/scan.h"
 
 namespace vintra::testing_util {
 
@@ -49,7 +49,8 @@ struct scan_run {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fflush(f);
     std::rewind(f);
-    scan_file(run, f);
+    scan_context scan = run.scan();
+    scan_file(scan, f);
     std::fclose(f);
   }
 
