@@ -21,9 +21,8 @@ void prepare_heap(std::uintmax_t bytes) {
   // Below this much text a run's tables are small: nothing to gain.
   constexpr std::uintmax_t kSmallest = std::uintmax_t{4} << 20;
   // The heap is grown up front by about what a run over the text uses (its
-  // tables of names level off while its line references keep growing: on
-  // the kernel corpus 32 MB for 26 MB of text, 115 MB for 16 times that),
-  // up to this much.
+  // tables of names level off while its line references keep growing), up
+  // to this much.
   constexpr std::uintmax_t kMost = std::uintmax_t{1} << 30;
   // Blocks below this size come from the heap, not from a mapping of their
   // own; it is glibc's own upper limit for the setting.

@@ -56,7 +56,9 @@ struct word_chain {
 // know of a name under its id, so an identifier costs this one hash probe.
 class word_memo {
  public:
-  enum : std::int8_t { unknown = -1, miss = 0, found = 1 };
+  static constexpr int unknown = -1;
+  static constexpr int miss = 0;
+  static constexpr int found = 1;
   static constexpr std::uint32_t no_id = 0xFFFFFFFFu;
   /// The remembered result for the word, or unknown.
   int get(std::string_view word, std::uint64_t hash) const;

@@ -1,17 +1,15 @@
-// The lexical half of the line walk: what every character of a line means
-// when nothing but the text decides it. Comments, literals, blanks, escaped
-// characters and "//" are passed here; what is left is a short list of
-// events (names, the characters that move braces or the declaration state,
-// '#', '\\') that the scanner applies to the run in order.
+// The walk over a line: what every character means when nothing but the
+// text decides it. Comments, literals, blanks, escaped characters and "//"
+// are passed here; what is left is a short list of events (names, the
+// characters that move braces or the declaration state, '#', '\\') that
+// the scan applies in order.
 //
 // A line's events depend only on its text and on the comment and literal
 // state it starts in, so a whole file can be lexed ahead of the scan, on
-// another thread. The scanner applies them as long as its own walk would
-// have met the same characters: when classification moves the walk (a
-// declaration ending on a later line, the rest of a line dropped), or a
-// line starts in another state, it walks on character by character, as it
-// walks every line that was not lexed ahead. The two must agree: the steps
-// here are the walk's, in the walk's order.
+// another thread. Where the scan cannot use them (classification moved the
+// walk to a later line or cut the line, or the line starts in another state
+// than it was lexed in), it lexes the rest of the line again from where the
+// walk stands: every line is walked by this one lexer.
 #pragma once
 
 #include <cstddef>
@@ -37,14 +35,11 @@ enum class lex_kind : std::uint8_t {
   reset,      // nothing but the flag below, at the end of a line
 };
 
-// Flags of an event.
-enum : std::uint8_t {
-  // Characters without any other effect came before this event: each
-  // resets the "::" mark unless the line is continued.
-  kResetBefore = 1,
-  // A ':' directly followed by another.
-  kScope = 2,
-};
+// Flags of an event. kResetBefore: characters without any other effect
+// came before it, each of which resets the "::" mark unless the line is
+// continued. kScope: a ':' directly followed by another.
+inline constexpr std::uint8_t kResetBefore = 1;
+inline constexpr std::uint8_t kScope = 2;
 
 struct lex_event {
   std::uint32_t pos;  // where the character or name begins

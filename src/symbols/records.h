@@ -16,19 +16,17 @@
 namespace vintra {
 
 // Built-in type indexes that also act as markers.
-enum : int {
-  kTypeUnknown = 0,
-  kTypeInt = 1,
-  kTypeEnum = 4,
-  kTypeDefine = 8,
-  kTypeStruct = 9,
-  kTypeTypedef = 10,
-  kTypeUnion = 15,
-  kTypeClass = 16,
-  kTypeInclude = 17,
-  kTypePragma = 18,
-  kTypeError = 19,
-};
+inline constexpr int kTypeUnknown = 0;
+inline constexpr int kTypeInt = 1;
+inline constexpr int kTypeEnum = 4;
+inline constexpr int kTypeDefine = 8;
+inline constexpr int kTypeStruct = 9;
+inline constexpr int kTypeTypedef = 10;
+inline constexpr int kTypeUnion = 15;
+inline constexpr int kTypeClass = 16;
+inline constexpr int kTypeInclude = 17;
+inline constexpr int kTypePragma = 18;
+inline constexpr int kTypeError = 19;
 
 struct var_rec {
   int type = 0;

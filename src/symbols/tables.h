@@ -215,8 +215,8 @@ using global_tree = record_table<var_rec>;
 
 // What the tables know of one name, kept under the name's id in the word
 // memo, so that filing an identifier needs no look-up of its text. The
-// records of functions_root and globals_root never move (the tables are
-// node-based and never emptied), and the scan makes every one of them
+// records of functions_root and globals_root never move (the tables keep
+// them in blocks and are never emptied), and the scan makes every one of them
 // through these caches, so an empty pointer means that there is no such
 // record. Per-body records are known by their index in the tree.
 struct name_cache {
