@@ -1,3 +1,5 @@
+// Base. The services every layer may use, which use no layer of vintra.
+//
 // Files: opening regular files only, matching a file specification with
 // wildcards, and finding the word file.
 #pragma once

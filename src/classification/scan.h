@@ -1,3 +1,7 @@
+// Classification. Takes the scanner's lines and events; gives every
+// identifier filed in the symbol tables, and the function record file
+// written as bodies close.
+//
 // The scan of a source file: the scanner's lines and events applied in
 // order. Braces are counted and function bodies ended, reserved words feed
 // the declaration state, include lines are followed into nested scans, and

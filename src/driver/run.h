@@ -1,5 +1,9 @@
-// The state of one run, owned by the program's entry and passed explicitly to
-// every subsystem, so a test can build a fresh run in-process.
+// Driver. Takes the command line; gives the run: it parses the options,
+// builds the stages, runs the scan and then the writers it chooses.
+//
+// The state of one run, owned by the program's entry: the stages' own state,
+// each passed explicitly to the stage that works on it, so a test can build
+// a fresh run in-process.
 #pragma once
 
 #include <cstdio>

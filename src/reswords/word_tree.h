@@ -1,3 +1,6 @@
+// Reserved words. Takes res_word.txt (and the type names the scan adds);
+// gives the look-up that every identifier goes through.
+//
 // The reserved-word tree: an unbalanced search tree whose shape follows the
 // order in which words arrive, with prefix wildcards ("str*") in stored words.
 //

@@ -1,3 +1,7 @@
+// Scanner. Takes source files; gives their lines with the events of the
+// walk over each (lexer.h), and the look-ahead below. Knows nothing of what
+// a name is.
+//
 // One source file as the scan reads it: its lines one after another, each
 // with its events when the file was lexed ahead, and the look-ahead that
 // classification makes past the current line to find where a parenthesis

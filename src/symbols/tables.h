@@ -1,3 +1,6 @@
+// Symbols. Takes what classification files; gives the finished tables,
+// which the writers read.
+//
 // The tables of the cross reference: the functions and the globals, kept
 // for the whole run, the parameters of the body being scanned, and the
 // per-name caches through which the scan files every identifier. Lists are
