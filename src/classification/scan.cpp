@@ -148,30 +148,27 @@ applied apply_events(scan_context& scan, file_walk& w, const lex_output& out, st
   return applied::all;
 }
 
+// The walk's comment and literal state after events were applied: the
+// state the line ends in when every event was, else none (the walk stands
+// after a name, outside comments and literals).
+void settle(file_walk& w, applied result, int in_comment, char quote_char) {
+  const bool all = result == applied::all;
+  w.in_comment = all ? in_comment : 0;
+  w.quote_char = all ? quote_char : 0;
+}
+
 // Walks the current line from scan_pos: its rest is lexed from there, in
 // the walk's comment and literal state, and applied. When classification
-// moves the walk, it goes on after the character it was moved to, outside
-// any comment or literal.
+// moves the walk, it goes on after the character it was moved to.
 void walk_line(scan_context& scan, file_walk& w) {
   for (;;) {
     w.events.clear();
     lex_state state{w.in_comment, w.quote_char};
     lex_line(w.src.text().c_str(), state, w.events, w.scan_pos);
-    switch (apply_events(scan, w, w.events, 0, w.events.events.size(), 0)) {
-      case applied::all:
-        w.in_comment = state.in_comment;
-        w.quote_char = state.quote_char;
-        return;
-      case applied::line_done:
-        w.in_comment = 0;
-        w.quote_char = 0;
-        return;
-      case applied::moved:
-        w.in_comment = 0;
-        w.quote_char = 0;
-        ++w.scan_pos;
-        break;
-    }
+    const applied result = apply_events(scan, w, w.events, 0, w.events.events.size(), 0);
+    settle(w, result, state.in_comment, state.quote_char);
+    if (result != applied::moved) return;
+    ++w.scan_pos;
   }
 }
 
@@ -229,22 +226,11 @@ void scan_lines(scan_context& scan, line_reader& reader, const lexed_file* lexed
         l.first_event == (&l)[1].first_event
             ? applied::all
             : apply_events(scan, w, lexed->out, l.first_event, (&l)[1].first_event, l.first_name);
-    switch (result) {
-      case applied::all:
-        if (l.newline()) pass_char(scan, w, '\n');
-        w.in_comment = lexed_line::comment_of(l.exit_state());
-        w.quote_char = lexed_line::quote_of(l.exit_state());
-        break;
-      case applied::line_done:
-        w.in_comment = 0;
-        w.quote_char = 0;
-        break;
-      case applied::moved:
-        w.in_comment = 0;
-        w.quote_char = 0;
-        ++w.scan_pos;
-        walk_line(scan, w);
-        break;
+    if (result == applied::all && l.newline()) pass_char(scan, w, '\n');
+    settle(w, result, lexed_line::comment_of(l.exit_state()), lexed_line::quote_of(l.exit_state()));
+    if (result == applied::moved) {
+      ++w.scan_pos;
+      walk_line(scan, w);
     }
   }
 }
