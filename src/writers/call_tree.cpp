@@ -81,10 +81,11 @@ struct tree_printer {
     std::fprintf(out, "%-12s:", xref.module_name(f->module).c_str());
     print_tree_bars(tree_depth);
     if (tree_depth == 0)
-      std::fprintf(out, "%.*s\n", static_cast<int>(f->name.size()), f->name.data());
+      std::fprintf(out, "%.*s\n", static_cast<int>(f->name.size()),
+                   f->name.data());
     else
-      std::fprintf(out, "|_%.*s%c\n", static_cast<int>(f->name.size()), f->name.data(),
-                   marker);
+      std::fprintf(out, "|_%.*s%c\n", static_cast<int>(f->name.size()),
+                   f->name.data(), marker);
     static const std::vector<std::string> kNone;
     const std::vector<std::string>* callees = &kNone;
     if (f->record_pos == -1)

@@ -342,7 +342,8 @@ listing_sections::~listing_sections() = default;
 
 void listing_sections::print_pieces(int s) {
   text_buffer text;
-  for (std::size_t k = maker_->first_piece[s]; k < maker_->first_piece[s + 1]; ++k) {
+  for (std::size_t k = maker_->first_piece[s]; k < maker_->first_piece[s + 1];
+       ++k) {
     if (helper_ && k % 2 == 1) {
       helper_->write(k, out_);
     } else {
@@ -370,7 +371,9 @@ void listing_sections::print_verbose() {
   std::fputs("\f\n", out_);
 }
 
-int verbose_threads() { return std::thread::hardware_concurrency() < 2 ? 1 : 2; }
+int verbose_threads() {
+  return std::thread::hardware_concurrency() < 2 ? 1 : 2;
+}
 
 void print_verbose_section(std::FILE* out, const xref_view& xref,
                            int line_width) {
