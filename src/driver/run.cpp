@@ -229,8 +229,8 @@ int run_report(int argc, const char* const* argv, run_state& run) {
   if (!files_read) return 0;
   const int threads = verbose_threads();
   if (run.opts.learn_mode) {
-    const name_orders orders = sort_by_name(run.syms.functions_root,
-                                            run.syms.globals_root, threads);
+    const name_orders orders =
+        sort_by_name(run.syms.functions_root, run.syms.globals_root, threads);
     learn_words(run.out, view_of(run, orders), read_console_key, learned);
     return 0;
   }
