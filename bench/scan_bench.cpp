@@ -15,6 +15,7 @@
 
 #include "driver/run.h"
 #include "writers/report.h"
+#include "writers/xref_view.h"
 #include "reswords/word_tree.h"
 #include "classification/scan.h"
 
@@ -186,11 +187,26 @@ void BM_ScanAndReport(benchmark::State& state) {
     auto* b = new bench_run(0);
     state.ResumeTiming();
     b->scan();
-    std::fflush(b->run.records.record_file);
-    print_globals_section(b->run, 79);
-    print_function_summary(b->run, 79);
-    print_verbose_section(b->run, 79);
-    print_call_tree(b->run, 79);
+    run_state& run = b->run;
+    std::fflush(run.records.record_file);
+    const name_orders orders = sort_by_name(
+        run.syms.functions_root, run.syms.globals_root, verbose_threads());
+    const xref_view xref{
+        .functions = orders.functions,
+        .globals = orders.globals,
+        .functions_root = run.syms.functions_root,
+        .module_names = run.modules.module_names,
+        .type_names = run.types.type_names,
+        .records = run.record_view,
+        .record_file = run.records.record_file,
+        .print_date = run.print_date,
+        .list_undefined = run.opts.list_undefined,
+        .format_string = run.opts.format_string,
+    };
+    print_globals_section(run.out, xref, 79);
+    print_function_summary(run.out, xref, 79);
+    print_verbose_section(run.out, xref, 79);
+    print_call_tree(run.out, xref, 79);
     state.PauseTiming();
     delete b;
     state.ResumeTiming();

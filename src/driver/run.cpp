@@ -14,8 +14,9 @@
 #include "base/date.h"
 #include "base/files.h"
 #include "base/memory.h"
-#include "writers/report.h"
 #include "writers/learn.h"
+#include "writers/report.h"
+#include "writers/xref_view.h"
 #include "scanner/file_prefetch.h"
 #include "classification/scan.h"
 
@@ -103,6 +104,23 @@ void release_scan_tables(run_state& run) {
   run.words.memo = word_memo();
   run.syms.name_caches = name_cache_table();
   trim_heap();
+}
+
+// What the writers read of the finished run, with the name orders made
+// for them.
+xref_view view_of(const run_state& run, const name_orders& orders) {
+  return xref_view{
+      .functions = orders.functions,
+      .globals = orders.globals,
+      .functions_root = run.syms.functions_root,
+      .module_names = run.modules.module_names,
+      .type_names = run.types.type_names,
+      .records = run.record_view,
+      .record_file = run.records.record_file,
+      .print_date = run.print_date,
+      .list_undefined = run.opts.list_undefined,
+      .format_string = run.opts.format_string,
+  };
 }
 
 void check_record_file(run_state& run) {
@@ -210,21 +228,29 @@ int run_report(int argc, const char* const* argv, run_state& run) {
   run.syms.scan_done = true;
 
   if (!files_read) return 0;
+  const int threads = verbose_threads();
   if (run.opts.learn_mode) {
-    learn_words(run, read_console_key, learned);
+    const name_orders orders =
+        sort_by_name(run.syms.functions_root, run.syms.globals_root, threads);
+    learn_words(run.out, view_of(run, orders), read_console_key, learned);
     return 0;
   }
   if (run.opts.list_xref) {
     release_scan_tables(run);
     run.record_view.map(run.records.record_file);
-    listing_sections listing(run, width, verbose_threads());
+  }
+  const name_orders orders =
+      sort_by_name(run.syms.functions_root, run.syms.globals_root, threads);
+  const xref_view xref = view_of(run, orders);
+  if (run.opts.list_xref) {
+    listing_sections listing(run.out, xref, width, threads);
     listing.print_globals();
     listing.print_summary();
     listing.print_verbose();
   } else if (run.opts.list_summary) {
-    print_function_summary(run, width);
+    print_function_summary(run.out, xref, width);
   }
-  if (run.opts.list_tree) print_call_tree(run, width);
+  if (run.opts.list_tree) print_call_tree(run.out, xref, width);
   return 0;
 }
 

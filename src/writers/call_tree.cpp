@@ -6,17 +6,16 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "driver/run.h"
-#include "writers/report.h"
 #include "symbols/record_file.h"
+#include "writers/report.h"
 
 namespace vintra {
 
 namespace {
 
 struct tree_printer {
-  tree_printer(run_state& r, std::FILE* o) : run(r), out(o) {}
-  run_state& run;
+  tree_printer(const xref_view& x, std::FILE* o) : xref(x), out(o) {}
+  const xref_view& xref;
   std::FILE* out;
   int tree_depth = 0;
   std::string bars;  // two characters per level from 1: "| " or "  "
@@ -56,7 +55,7 @@ struct tree_printer {
   const std::vector<std::string>& callees_of(const func_rec* f) {
     auto [it, inserted] = calls_cache.try_emplace(f);
     if (inserted) {
-      std::FILE* in = run.records.record_file;
+      std::FILE* in = xref.record_file;
       std::fseek(in, f->record_pos, SEEK_SET);
       std::string name;
       long module = 0;
@@ -72,20 +71,21 @@ struct tree_printer {
   }
 
   const func_rec* lookup(std::string_view name) {
-    return run.syms.functions_root.find(name);
+    return xref.functions_root.find(name);
   }
 
   // Prints a node's line; pushes a frame when the node is drawn at all.
   void enter(std::string_view name, char marker, bool descend) {
     const func_rec* f = lookup(name);
     if (f == nullptr || f->line == -1) return;
-    std::fprintf(out, "%-12s:", run.modules.name(f->module).c_str());
+    std::fprintf(out, "%-12s:", xref.module_name(f->module).c_str());
     print_tree_bars(tree_depth);
     if (tree_depth == 0)
-      std::fprintf(out, "%.*s\n", static_cast<int>(f->name.size()), f->name.data());
+      std::fprintf(out, "%.*s\n", static_cast<int>(f->name.size()),
+                   f->name.data());
     else
-      std::fprintf(out, "|_%.*s%c\n", static_cast<int>(f->name.size()), f->name.data(),
-                   marker);
+      std::fprintf(out, "|_%.*s%c\n", static_cast<int>(f->name.size()),
+                   f->name.data(), marker);
     static const std::vector<std::string> kNone;
     const std::vector<std::string>* callees = &kNone;
     if (f->record_pos == -1)
@@ -138,14 +138,13 @@ struct tree_printer {
 
 }  // namespace
 
-void print_call_tree(run_state& run, int line_width) {
-  std::FILE* out = run.out;
-  print_page_header(out, run.print_date, line_width);
+void print_call_tree(std::FILE* out, const xref_view& xref, int line_width) {
+  print_page_header(out, xref.print_date, line_width);
   print_rule(out, line_width, '=');
   std::fputs(" Module     :  Function tree\n", out);
   print_rule(out, line_width, '=');
-  tree_printer tp(run, out);
-  const func_tree& functions = run.syms.functions_root;
+  tree_printer tp(xref, out);
+  const func_tree& functions = xref.functions_root;
   if (functions.empty()) {
     std::fputs(
         "\n      * * * * *  No functions found in any of the modules xref'ed. "
@@ -160,7 +159,7 @@ void print_call_tree(run_state& run, int line_width) {
           " * * * * * No 'main' function found in any of the modules xref'ed. "
           "* * * * *\n\n",
           out);
-      for (const func_rec* f : sorted_functions(functions))
+      for (const func_rec* f : xref.functions)
         tp.print_tree_node(f->name, ' ', true);
     }
   }

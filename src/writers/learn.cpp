@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "base/fatal.h"
-#include "driver/run.h"
 
 namespace vintra {
 
@@ -43,10 +42,10 @@ namespace {
   throw fatal_error("\n\a* * * File write error.\n* * * Terminating...\n", 1);
 }
 
-void offer_word(run_state& run, const std::string& name, learn_file& file,
+void offer_word(std::FILE* out, const std::string& name, learn_file& file,
                 const key_reader& read_key) {
-  std::fprintf(run.out, "\n%s?", name.c_str());
-  std::fflush(run.out);
+  std::fprintf(out, "\n%s?", name.c_str());
+  std::fflush(out);
   const int key = read_key();
   if (key == EOF || std::tolower(key) == 'q') {
     const int rc = std::fclose(file.f);
@@ -74,16 +73,17 @@ void open_learn_file(learn_file& file, const std::string& path) {
   throw fatal_error(message, 1);
 }
 
-void learn_words(run_state& run, const key_reader& read_key, learn_file& file) {
+void learn_words(std::FILE* out, const xref_view& xref,
+                 const key_reader& read_key, learn_file& file) {
   std::fputs(
       "\nTo add a word to the reserved word file, press 'a'.\n"
       "To quit, press 'q'.\n"
       "To skip the word, press any other key.\n\n",
-      run.out);
-  for (const func_rec* f : functions_by_name(run.syms))
-    offer_word(run, std::string(f->name), file, read_key);
-  for (const auto& [name, v] : sorted_globals(run.syms.globals_root))
-    offer_word(run, std::string(name), file, read_key);
+      out);
+  for (const func_rec* f : xref.functions)
+    offer_word(out, std::string(f->name), file, read_key);
+  for (const auto& [name, v] : xref.globals)
+    offer_word(out, std::string(name), file, read_key);
   const int rc = std::fclose(file.f);
   file.f = nullptr;
   if (rc != 0) write_failed();

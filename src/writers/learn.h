@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-namespace vintra {
+#include "writers/xref_view.h"
 
-struct run_state;
+namespace vintra {
 
 /// Returns the next key, or EOF when no more keys come.
 using key_reader = std::function<int()>;
@@ -34,9 +34,11 @@ struct learn_file {
 /// it cannot be opened for appending.
 void open_learn_file(learn_file& file, const std::string& path);
 
-/// Runs learn mode on an opened file, which it closes; throws quit_run on
-/// 'q' (or when keys run out) and fatal_error when the file cannot be
+/// Runs learn mode on an opened file, which it closes: offers the functions,
+/// then the globals, each on out, and reads a key for each. Throws quit_run
+/// on 'q' (or when keys run out) and fatal_error when the file cannot be
 /// written.
-void learn_words(run_state& run, const key_reader& read_key, learn_file& file);
+void learn_words(std::FILE* out, const xref_view& xref,
+                 const key_reader& read_key, learn_file& file);
 
 }  // namespace vintra

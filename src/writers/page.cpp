@@ -46,7 +46,8 @@ void print_section_title(std::FILE* out, const std::string& print_date,
                          int title, int line_width) {
   print_page_header(out, print_date, line_width);
   const char* text = kSectionTitles[title];
-  print_repeated(out, ' ', (line_width - static_cast<int>(std::strlen(text))) / 2);
+  print_repeated(out, ' ',
+                 (line_width - static_cast<int>(std::strlen(text))) / 2);
   std::fprintf(out, "%s\n", text);
   print_rule(out, line_width, '=');
 }

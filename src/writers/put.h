@@ -66,7 +66,9 @@ class text_buffer {
     return text_.get() + size_;
   }
   /// The text now ends at end, within the room last given.
-  void end_at(const char* end) { size_ = static_cast<std::size_t>(end - text_.get()); }
+  void end_at(const char* end) {
+    size_ = static_cast<std::size_t>(end - text_.get());
+  }
 
  private:
   void grow(std::size_t n) {

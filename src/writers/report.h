@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "symbols/tables.h"
+#include "writers/xref_view.h"
 
 namespace vintra {
 
-struct run_state;
 class text_buffer;
 class text_builder;
 
@@ -26,50 +26,57 @@ void print_section_title(std::FILE* out, const std::string& print_date,
 
 /// Prints a users list grouped by module, wrapped at the line width; the
 /// last line is left unended.
-void print_users(std::FILE* out, const run_state& run,
+void print_users(std::FILE* out, const xref_view& xref,
                  const std::vector<line_ref>& lines, int line_width,
                  int start_column);
 
 /// The same users list, added to a text.
-void append_users(text_buffer& text, const run_state& run,
+void append_users(text_buffer& text, const xref_view& xref,
                   std::span<const line_ref> lines, int line_width,
                   int start_column);
-void append_users(text_builder& text, const run_state& run,
+void append_users(text_builder& text, const xref_view& xref,
                   std::span<const line_ref> lines, int line_width,
                   int start_column);
 
-void print_globals_section(run_state& run, int line_width);
-void print_function_summary(run_state& run, int line_width);
-void print_verbose_section(run_state& run, int line_width);
+void print_globals_section(std::FILE* out, const xref_view& xref,
+                           int line_width);
+void print_function_summary(std::FILE* out, const xref_view& xref,
+                            int line_width);
+void print_verbose_section(std::FILE* out, const xref_view& xref,
+                           int line_width);
 /// The same, made by one thread or by two.
-void print_verbose_section(run_state& run, int line_width, int threads);
+void print_verbose_section(std::FILE* out, const xref_view& xref,
+                           int line_width, int threads);
 /// 2 when a second core can help make the listing sections, else 1.
 int verbose_threads();
 
 /// One entry of the globals section and of the function summary.
-void append_global_entry(text_buffer& text, const run_state& run,
+void append_global_entry(text_buffer& text, const xref_view& xref,
                          std::string_view name, const var_rec& v,
                          int line_width);
-void append_summary_entry(text_buffer& text, const run_state& run,
+void append_summary_entry(text_buffer& text, const xref_view& xref,
                           const func_rec& f);
-void append_global_entry(text_builder& text, const run_state& run,
+void append_global_entry(text_builder& text, const xref_view& xref,
                          std::string_view name, const var_rec& v,
                          int line_width);
-void append_summary_entry(text_builder& text, const run_state& run,
+void append_summary_entry(text_builder& text, const xref_view& xref,
                           const func_rec& f);
 /// What comes before the entries of those sections, and after them.
-void begin_globals_section(const run_state& run, int line_width);
-void begin_function_summary(const run_state& run, int line_width);
-void end_listing_section(const run_state& run, int line_width);
+void begin_globals_section(std::FILE* out, const xref_view& xref,
+                           int line_width);
+void begin_function_summary(std::FILE* out, const xref_view& xref,
+                            int line_width);
+void end_listing_section(std::FILE* out, int line_width);
 
 /// The globals section, the function summary and the verbose section of a
 /// full listing, made in pieces of entries. With two threads a helper makes
 /// every other piece of the three in turn, from the moment this is made;
-/// this thread makes the others and writes everything in order. The tables
-/// must not change until the last section is printed.
+/// this thread makes the others and writes everything in order to out.
+/// What xref refers to must not change until the last section is printed.
 class listing_sections {
  public:
-  listing_sections(run_state& run, int line_width, int threads);
+  listing_sections(std::FILE* out, const xref_view& xref, int line_width,
+                   int threads);
   ~listing_sections();
   void print_globals();
   void print_summary();
@@ -79,11 +86,12 @@ class listing_sections {
   struct piece_maker;
   class helper_pieces;
   void print_pieces(int section);
-  run_state& run_;
+  std::FILE* out_;
+  const xref_view& xref_;
   int line_width_;
   std::unique_ptr<piece_maker> maker_;
   std::unique_ptr<helper_pieces> helper_;  // last: stopped first
 };
-void print_call_tree(run_state& run, int line_width);
+void print_call_tree(std::FILE* out, const xref_view& xref, int line_width);
 
 }  // namespace vintra

@@ -9,10 +9,9 @@
 #include <system_error>
 #include <thread>
 
-#include "driver/run.h"
+#include "symbols/record_file.h"
 #include "writers/put.h"
 #include "writers/report.h"
-#include "symbols/record_file.h"
 
 namespace vintra {
 
@@ -20,7 +19,7 @@ namespace {
 
 // Reads a variable entry (name, type, line numbers up to its "\n") and
 // adds it to text with its line numbers wrapped at the line width.
-void append_variable_entry(record_reader& in, const run_state& run,
+void append_variable_entry(record_reader& in, const xref_view& xref,
                            int line_width, text_builder& text) {
   std::string_view name;
   long type = 0;
@@ -29,7 +28,7 @@ void append_variable_entry(record_reader& in, const run_state& run,
   text.put("     ");
   text.put(name);
   text.put(" [");
-  text.put(run.types.type_names[static_cast<std::size_t>(type)]);
+  text.put(xref.type_name(type));
   text.put("]\n          ");
   int column = 10;
   for (;;) {
@@ -61,16 +60,16 @@ void append_rule(text_builder& text, int line_width, char c) {
 }
 
 // The calls, parameters, locals and globals of one function, added to text.
-void append_block(const run_state& run, const func_rec& f, int line_width,
+void append_block(const xref_view& xref, const func_rec& f, int line_width,
                   text_builder& text) {
-  const std::string& module = run.modules.name(f.module);
+  const std::string& module = xref.module_name(f.module);
   std::string_view name;
   long number = 0;
 
   text.put('\n');
   append_rule(text, line_width, '-');
   text.put("   CALLS:");
-  record_reader in(run.record_view, run.records.record_file, f.record_pos, f.record_len);
+  record_reader in(xref.records, xref.record_file, f.record_pos, f.record_len);
   int column = 1000;
   int entries = 0;
   for (;;) {
@@ -113,7 +112,7 @@ void append_block(const run_state& run, const func_rec& f, int line_width,
     text.put("     ");
     text.put(name);
     text.put(" [");
-    text.put(run.types.type_names[static_cast<std::size_t>(number)]);
+    text.put(xref.type_name(number));
     text.put("]\n");
   }
 
@@ -130,7 +129,7 @@ void append_block(const run_state& run, const func_rec& f, int line_width,
       append_rule(text, line_width, '-');
       text.put("   GLOBAL VARIABLES:\n");
     }
-    append_variable_entry(in, run, line_width, text);
+    append_variable_entry(in, xref, line_width, text);
   }
 }
 
@@ -151,14 +150,14 @@ void append_format_string(text_builder& text, const std::string& format) {
 }
 
 // One function's whole entry.
-void append_entry(const run_state& run, const func_rec& f, int line_width,
+void append_entry(const xref_view& xref, const func_rec& f, int line_width,
                   text_builder& text) {
   // "%s()  [%s] : {%s} : %d\n"
   text.put(f.name);
   text.put("()  [");
-  text.put(run.types.type_names[static_cast<std::size_t>(f.type)]);
+  text.put(xref.type_name(f.type));
   text.put("] : {");
-  text.put(run.modules.name(f.module));
+  text.put(xref.module_name(f.module));
   text.put("} : ");
   char digits[24];
   char* end = digits + sizeof digits;
@@ -170,12 +169,12 @@ void append_entry(const run_state& run, const func_rec& f, int line_width,
   if (f.users.empty())
     text.put("  [NONE]");
   else
-    append_users(text, run, f.users, line_width, 0);
+    append_users(text, xref, f.users, line_width, 0);
   if (f.record_pos == -1)
     text.put('\n');
   else
-    append_block(run, f, line_width, text);
-  append_format_string(text, run.opts.format_string);
+    append_block(xref, f, line_width, text);
+  append_format_string(text, xref.format_string);
   append_rule(text, line_width, '=');
 }
 
@@ -193,10 +192,10 @@ enum section : int { kGlobals, kSummary, kVerbose };
 }  // namespace
 
 struct listing_sections::piece_maker {
-  const run_state& run;
+  const xref_view& xref;
   int line_width;
-  std::vector<std::pair<std::string_view, const var_rec*>> globals;
-  const std::vector<const func_rec*>& functions;
+  std::span<const global_entry> globals;
+  std::span<const func_rec* const> functions;
   std::vector<const func_rec*> listed;  // the functions with a verbose entry
   struct piece {
     int section;
@@ -224,8 +223,8 @@ struct listing_sections::piece_maker {
     const func_rec& f = *listed[i + kTextAhead];
     __builtin_prefetch(f.name.data());
     __builtin_prefetch(f.users.data());
-    if (run.record_view.covers(f.record_pos, f.record_len)) {
-      const char* block = run.record_view.at(f.record_pos);
+    if (xref.records.covers(f.record_pos, f.record_len)) {
+      const char* block = xref.records.at(f.record_pos);
       __builtin_prefetch(block);
       __builtin_prefetch(block + 64);
     }
@@ -236,15 +235,15 @@ struct listing_sections::piece_maker {
     for (std::size_t i = p.first; i < p.end; ++i) {
       switch (p.section) {
         case kGlobals:
-          append_global_entry(out, run, globals[i].first, *globals[i].second,
+          append_global_entry(out, xref, globals[i].first, *globals[i].second,
                               line_width);
           break;
         case kSummary:
-          append_summary_entry(out, run, *functions[i]);
+          append_summary_entry(out, xref, *functions[i]);
           break;
         default:
           prefetch_verbose(i, p.end);
-          append_entry(run, *listed[i], line_width, out);
+          append_entry(xref, *listed[i], line_width, out);
           break;
       }
     }
@@ -320,58 +319,13 @@ class listing_sections::helper_pieces {
   std::thread thread_;  // last: started when everything else is ready
 };
 
-namespace {
-
-// The globals in name order, sorted on a thread of its own (when one can
-// be had) while run_sorted works on this one.
-template <typename F>
-std::vector<std::pair<std::string_view, const var_rec*>> sort_globals_beside(
-    const run_state& run, int threads, F run_sorted) {
-  std::vector<std::pair<std::string_view, const var_rec*>> globals;
-  std::exception_ptr failure;
-  std::thread sorter;
-  if (threads >= 2) {
-    try {
-      sorter = std::thread([&] {
-        try {
-          globals = sorted_globals(run.syms.globals_root);
-        } catch (...) {
-          failure = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had: the globals are sorted below.
-    }
-  }
-  struct joiner {
-    std::thread& t;
-    ~joiner() {
-      if (t.joinable()) t.join();
-    }
-  } join{sorter};
-  run_sorted();
-  if (sorter.joinable()) {
-    sorter.join();
-    if (failure) std::rethrow_exception(failure);
-  } else {
-    globals = sorted_globals(run.syms.globals_root);
-  }
-  return globals;
-}
-
-}  // namespace
-
-listing_sections::listing_sections(run_state& run, int line_width, int threads)
-    : run_(run), line_width_(line_width) {
-  // The two name orders are made at the same time: each costs a few
-  // milliseconds, mostly waiting for memory.
-  const std::vector<const func_rec*>* functions = nullptr;
-  auto globals = sort_globals_beside(
-      run, threads, [&] { functions = &functions_by_name(run.syms); });
+listing_sections::listing_sections(std::FILE* out, const xref_view& xref,
+                                   int line_width, int threads)
+    : out_(out), xref_(xref), line_width_(line_width) {
   maker_ = std::make_unique<piece_maker>(
-      piece_maker{run, line_width, std::move(globals), *functions, {}, {}});
+      piece_maker{xref, line_width, xref.globals, xref.functions, {}, {}});
   for (const func_rec* f : maker_->functions)
-    if (f->line > 0 || run.opts.list_undefined == 1) maker_->listed.push_back(f);
+    if (f->line > 0 || xref.list_undefined == 1) maker_->listed.push_back(f);
   maker_->add_section(kGlobals, maker_->globals.size(), kGlobalsPiece);
   maker_->add_section(kSummary, maker_->functions.size(), kSummaryPiece);
   maker_->add_section(kVerbose, maker_->listed.size(), kVerbosePiece);
@@ -388,42 +342,47 @@ listing_sections::~listing_sections() = default;
 
 void listing_sections::print_pieces(int s) {
   text_buffer text;
-  for (std::size_t k = maker_->first_piece[s]; k < maker_->first_piece[s + 1]; ++k) {
+  for (std::size_t k = maker_->first_piece[s]; k < maker_->first_piece[s + 1];
+       ++k) {
     if (helper_ && k % 2 == 1) {
-      helper_->write(k, run_.out);
+      helper_->write(k, out_);
     } else {
       maker_->make(k, text);
-      flush_text(run_.out, text);
+      flush_text(out_, text);
     }
   }
 }
 
 void listing_sections::print_globals() {
-  begin_globals_section(run_, line_width_);
+  begin_globals_section(out_, xref_, line_width_);
   print_pieces(kGlobals);
-  end_listing_section(run_, line_width_);
+  end_listing_section(out_, line_width_);
 }
 
 void listing_sections::print_summary() {
-  begin_function_summary(run_, line_width_);
+  begin_function_summary(out_, xref_, line_width_);
   print_pieces(kSummary);
-  end_listing_section(run_, line_width_);
+  end_listing_section(out_, line_width_);
 }
 
 void listing_sections::print_verbose() {
-  print_section_title(run_.out, run_.print_date, 2, line_width_);
+  print_section_title(out_, xref_.print_date, 2, line_width_);
   print_pieces(kVerbose);
-  std::fputs("\f\n", run_.out);
+  std::fputs("\f\n", out_);
 }
 
-int verbose_threads() { return std::thread::hardware_concurrency() < 2 ? 1 : 2; }
-
-void print_verbose_section(run_state& run, int line_width) {
-  print_verbose_section(run, line_width, verbose_threads());
+int verbose_threads() {
+  return std::thread::hardware_concurrency() < 2 ? 1 : 2;
 }
 
-void print_verbose_section(run_state& run, int line_width, int threads) {
-  listing_sections(run, line_width, threads).print_verbose();
+void print_verbose_section(std::FILE* out, const xref_view& xref,
+                           int line_width) {
+  print_verbose_section(out, xref, line_width, verbose_threads());
+}
+
+void print_verbose_section(std::FILE* out, const xref_view& xref,
+                           int line_width, int threads) {
+  listing_sections(out, xref, line_width, threads).print_verbose();
 }
 
 }  // namespace vintra

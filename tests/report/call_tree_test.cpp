@@ -52,13 +52,13 @@ TEST_F(CallTreeTest, MainInitRunPrintfStep) {
       "            :  \n";
   for (int width : {79, 131}) {
     SCOPED_TRACE(width);
-    print_call_tree(run, width);
+    print_call_tree(out, view(), width);
     EXPECT_EQ(take_output(), section(width, body));
   }
 }
 
 TEST_F(CallTreeTest, NoFunctions) {
-  print_call_tree(run, 79);
+  print_call_tree(out, view(), 79);
   EXPECT_EQ(take_output(),
             section(79,
                     "\n      * * * * *  No functions found in any of the "
@@ -95,12 +95,12 @@ TEST_F(CallTreeTest, WithoutMainEveryFunctionIsARoot) {
   const int a_c = add_module("A.C");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    run.syms.functions_root.clear();
+    syms.functions_root.clear();
     define("a", a_c, 1, "");
     define("b", a_c, 3, " a 1");
     define("c", a_c, 5, "");
     add_func("main", 0, c.main_line);
-    print_call_tree(run, 79);
+    print_call_tree(out, view(), 79);
     EXPECT_EQ(take_output(), section(79, c.body));
   }
 }
@@ -112,7 +112,7 @@ TEST_F(CallTreeTest, DeclaredOnlyCalleeCountsForTheBars) {
   define("main", a_c, 1, " a 1 d 1");
   define("a", a_c, 5, "");
   add_func("d", a_c, -1);
-  print_call_tree(run, 79);
+  print_call_tree(out, view(), 79);
   EXPECT_EQ(take_output(), section(79,
                                    "A.C         :main\n"
                                    "A.C         :|_a \n"
@@ -128,7 +128,7 @@ TEST_F(CallTreeTest, LeafWithEntriesAfterItAndNestedLastEntries) {
   define("x", a_c, 5, " z 1");
   define("y", a_c, 9, "");
   define("z", a_c, 12, "");
-  print_call_tree(run, 79);
+  print_call_tree(out, view(), 79);
   EXPECT_EQ(take_output(), section(79,
                                    "A.C         :main\n"
                                    "A.C         :|_x \n"
@@ -146,7 +146,7 @@ TEST_F(CallTreeTest, CycleFarBelowTheRootIsDetected) {
   for (int i = 1; i < 50; ++i)
     define("f" + std::to_string(i), a_c, 10 + i,
            i == 49 ? " main 1" : " f" + std::to_string(i + 1) + " 1");
-  print_call_tree(run, 79);
+  print_call_tree(out, view(), 79);
   const std::vector<std::string> lines = split_lines(take_output());
   // header (3), rule, heading, rule, 51 function lines, one spacer, rule,
   // form feed, and the empty text after the last line end.

@@ -23,18 +23,18 @@ TEST_F(PageTest, RuleIsOneShorterThanTheWidth) {
   } const cases[] = {{79, '=', 78}, {131, '-', 130}, {79, '-', 78}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
-    print_rule(run.out, c.width, c.c);
+    print_rule(out, c.width, c.c);
     EXPECT_EQ(take_output(), std::string(c.length, c.c) + "\n");
   }
 }
 
 TEST_F(PageTest, PageHeader) {
-  print_page_header(run.out, run.print_date, 79);
+  print_page_header(out, print_date, 79);
   EXPECT_EQ(take_output(),
             "       Vintra C cross ref utility v3.0a.\n"
             "                      Printed on: Mon Jan 01 09:05:03 2024\n"
             "\n");
-  print_page_header(run.out, run.print_date, 131);
+  print_page_header(out, print_date, 131);
   const std::string indent(26, ' ');
   EXPECT_EQ(take_output(),
             indent + "       Vintra C cross ref utility v3.0a.\n" + indent +
@@ -57,7 +57,7 @@ TEST_F(PageTest, SectionTitlesAreCentred) {
                      {0, 131, 40}, {1, 131, 50}, {2, 131, 57}, {3, 131, 48}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.title) + " at " + std::to_string(c.width));
-    print_section_title(run.out, run.print_date, c.title, c.width);
+    print_section_title(out, print_date, c.title, c.width);
     EXPECT_EQ(take_output(), header(c.width) + std::string(c.spaces, ' ') +
                                  titles[c.title] + "\n" + rule(c.width, '='));
   }
@@ -73,12 +73,12 @@ class UsersTest : public report_test {
 };
 
 TEST_F(UsersTest, AGroupPerRunOfOneModule) {
-  print_users(run.out, run, {{10, 1}, {3, 2}, {40, 1}}, 79, 0);
+  print_users(out, view(), {{10, 1}, {3, 2}, {40, 1}}, 79, 0);
   EXPECT_EQ(take_output(),
             "\n        {A.C         }  10    "
             "\n        {H.H         }  3     "
             "\n        {A.C         }  40    ");
-  print_users(run.out, run, {{10, 1}, {12, 1}, {3, 2}, {4, 2}}, 131, 0);
+  print_users(out, view(), {{10, 1}, {12, 1}, {3, 2}, {4, 2}}, 131, 0);
   EXPECT_EQ(take_output(),
             "\n        {A.C         }  10    12    "
             "\n        {H.H         }  3     4     ");
@@ -97,7 +97,7 @@ TEST_F(UsersTest, WrapsAtTheWidth) {
     SCOPED_TRACE(std::to_string(c.count) + " at " + std::to_string(c.width));
     std::vector<line_ref> lines;
     for (int i = 1; i <= c.count; ++i) lines.push_back({100 + i, 1});
-    print_users(run.out, run, lines, c.width, 0);
+    print_users(out, view(), lines, c.width, 0);
     const std::vector<std::string> out = split_lines(take_output());
     ASSERT_EQ(out.size(), c.per_line.size() + 1);
     EXPECT_EQ(out[0], "");
@@ -117,21 +117,21 @@ TEST_F(UsersTest, EveryListStartsWithAHeadingAlsoInModuleThousand) {
   // Module indexes run past 1000 on big trees: a list whose first
   // reference lies in module 1000 gets its heading like any other.
   for (int i = 3; i <= 1000; ++i) add_module("M" + std::to_string(i));
-  ASSERT_EQ(run.modules.name(1000), "M1000");
-  print_users(run.out, run, {{5, 1000}, {6, 1000}, {7, 1}}, 79, 0);
+  ASSERT_EQ(module_names[1000], "M1000");
+  print_users(out, view(), {{5, 1000}, {6, 1000}, {7, 1}}, 79, 0);
   EXPECT_EQ(take_output(),
             "\n        {M1000       }  5     6     "
             "\n        {A.C         }  7     ");
   // From a start column near the width the heading still comes first.
-  print_users(run.out, run, {{5, 1000}}, 79, 76);
+  print_users(out, view(), {{5, 1000}}, 79, 76);
   EXPECT_EQ(take_output(), "\n        {M1000       }  5     ");
 }
 
 TEST_F(UsersTest, GlobalsSection) {
-  run.syms.globals_root["p->next"] = {9, {{5, 1}}};
-  run.syms.globals_root["count"] = {1, {{3, 1}, {7, 1}, {2, 2}}};
-  run.syms.globals_root["Zero"] = {0, {{1, 2}}};
-  print_globals_section(run, 79);
+  syms.globals_root["p->next"] = {9, {{5, 1}}};
+  syms.globals_root["count"] = {1, {{3, 1}, {7, 1}, {2, 2}}};
+  syms.globals_root["Zero"] = {0, {{1, 2}}};
+  print_globals_section(out, view(), 79);
   EXPECT_EQ(take_output(),
             header(79) + std::string(14, ' ') +
                 "G L O B A L  V A R I A B L E S / C O N S T A N T S\n" +
@@ -147,12 +147,12 @@ TEST_F(UsersTest, GlobalsSection) {
 }
 
 TEST_F(UsersTest, EmptySections) {
-  print_globals_section(run, 131);
+  print_globals_section(out, view(), 131);
   EXPECT_EQ(take_output(),
             header(131) + std::string(40, ' ') +
                 "G L O B A L  V A R I A B L E S / C O N S T A N T S\n" +
                 rule(131, '=') + rule(131, '-') + "\f\n");
-  print_function_summary(run, 79);
+  print_function_summary(out, view(), 79);
   EXPECT_EQ(take_output(), header(79) + std::string(24, ' ') +
                                "F U N C T I O N  S U M M A R Y\n" +
                                rule(79, '=') +
@@ -167,7 +167,7 @@ TEST_F(UsersTest, FunctionSummary) {
   add_func("main", 1, 1);
   add_func("add", 1, 10, 2);
   add_func("Big", 3, 32767);
-  print_function_summary(run, 79);
+  print_function_summary(out, view(), 79);
   EXPECT_EQ(take_output(),
             header(79) + std::string(24, ' ') +
                 "F U N C T I O N  S U M M A R Y\n" + rule(79, '=') +

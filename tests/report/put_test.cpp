@@ -6,8 +6,8 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,9 +17,10 @@ namespace {
 std::vector<long> sample_numbers() {
   std::vector<long> numbers;
   for (long n = -20; n <= 10050; ++n) numbers.push_back(n);
-  for (long n : {99999L, 100000L, 999999L, 1000000L, 9999999L, 10000000L, 12345678L,
-                 99999999L, 100000000L, 100000001L, 10000001L, 123456789L, 2147483647L, 2147483648L, -99999L,
-                 -100000L, LONG_MAX, LONG_MIN, LONG_MIN + 1})
+  for (long n :
+       {99999L, 100000L, 999999L, 1000000L, 9999999L, 10000000L, 12345678L,
+        99999999L, 100000000L, 100000001L, 10000001L, 123456789L, 2147483647L,
+        2147483648L, -99999L, -100000L, LONG_MAX, LONG_MIN, LONG_MIN + 1})
     numbers.push_back(n);
   return numbers;
 }
@@ -30,7 +31,8 @@ TEST(Put, DecimalsAsPrintfWritesThem) {
     std::snprintf(expected, sizeof expected, "%ld", n);
     char out[32];
     const char* end = write_decimal(out, n);
-    ASSERT_EQ(std::string(out, static_cast<std::size_t>(end - out)), expected) << n;
+    ASSERT_EQ(std::string(out, static_cast<std::size_t>(end - out)), expected)
+        << n;
   }
 }
 

@@ -1,5 +1,6 @@
-// Shared by the report tests: a run whose output goes to memory, with
-// function records and hand-written record-file blocks.
+// Shared by the report tests: tables filled by hand, hand-written
+// record-file blocks, and the view of them that the writers read, with the
+// output going to memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,40 +11,62 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/run.h"
+#include "classification/decl_state.h"
+#include "symbols/record_file.h"
+#include "symbols/tables.h"
 #include "writers/report.h"
+#include "writers/xref_view.h"
 
 namespace vintra::testing_util {
 
 class report_test : public ::testing::Test {
  protected:
   void SetUp() override {
-    run.out = open_memstream(&buf_, &len_);
-    run.records.record_file = std::tmpfile();
-    run.print_date = "Mon Jan 01 09:05:03 2024\n";
-    ASSERT_NE(run.out, nullptr);
-    ASSERT_NE(run.records.record_file, nullptr);
+    out = open_memstream(&buf_, &len_);
+    record_file = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(record_file, nullptr);
   }
   void TearDown() override {
-    std::fclose(run.out);
-    std::fclose(run.records.record_file);
+    std::fclose(out);
+    std::fclose(record_file);
     std::free(buf_);
+  }
+
+  // The view of the tables as they are now, in name order.
+  xref_view view() {
+    orders_ = sort_by_name(syms.functions_root, syms.globals_root, 1);
+    return xref_view{
+        .functions = orders_.functions,
+        .globals = orders_.globals,
+        .functions_root = syms.functions_root,
+        .module_names = module_names,
+        .type_names = types.type_names,
+        .records = records_,
+        .record_file = record_file,
+        .print_date = print_date,
+        .list_undefined = list_undefined,
+        .format_string = format_string,
+    };
   }
 
   // Everything printed so far; the next call returns only what follows.
   std::string take_output() {
-    std::fflush(run.out);
+    std::fflush(out);
     std::string s(buf_ + taken_, len_ - taken_);
     taken_ = len_;
     return s;
   }
 
-  int add_module(const std::string& name) { return run.modules.add(name); }
+  int add_module(const std::string& name) {
+    module_names.push_back(name);
+    return static_cast<int>(module_names.size()) - 1;
+  }
 
   // A function record; line > 0 means defined.
   func_rec& add_func(const std::string& name, int module, int line,
                      int type = 1) {
-    func_rec& f = run.syms.functions_root[name];
+    func_rec& f = syms.functions_root[name];
     f.module = module;
     f.line = line;
     f.type = type;
@@ -52,10 +75,10 @@ class report_test : public ::testing::Test {
 
   // Appends a block to the record file and returns its position.
   long add_block(std::string_view bytes) {
-    std::fseek(run.records.record_file, 0, SEEK_END);
-    const long pos = std::ftell(run.records.record_file);
-    std::fwrite(bytes.data(), 1, bytes.size(), run.records.record_file);
-    std::fflush(run.records.record_file);
+    std::fseek(record_file, 0, SEEK_END);
+    const long pos = std::ftell(record_file);
+    std::fwrite(bytes.data(), 1, bytes.size(), record_file);
+    std::fflush(record_file);
     return pos;
   }
 
@@ -73,12 +96,21 @@ class report_test : public ::testing::Test {
     return std::string(static_cast<std::size_t>(width - 1), c);
   }
 
-  run_state run;
+  std::FILE* out = nullptr;
+  std::FILE* record_file = nullptr;
+  symbol_tables syms;
+  type_table types;
+  std::vector<std::string> module_names = {"[unknown]"};
+  std::string print_date = "Mon Jan 01 09:05:03 2024\n";
+  int list_undefined = 0;
+  std::string format_string;
 
  private:
   char* buf_ = nullptr;
   std::size_t len_ = 0;
   std::size_t taken_ = 0;
+  name_orders orders_;
+  record_map records_;  // nothing mapped: blocks are read from the file
 };
 
 // Splits a text into its lines, line ends dropped.

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-
 #include <string>
 #include <vector>
 
@@ -29,7 +28,7 @@ class VerboseTest : public report_test {
 
   // The lines of the section between its title rule and its end.
   std::vector<std::string> entry_lines(int width) {
-    print_verbose_section(run, width);
+    print_verbose_section(out, view(), width);
     std::string out = take_output();
     out = out.substr(out.find(rule(width, '=')) + rule(width, '=').size());
     out.resize(out.size() - 2);  // "\f\n"
@@ -44,7 +43,7 @@ TEST_F(VerboseTest, WorkedEntry) {
       " show 1\n a 1 b 1\n a 1 10 13\n b 1 10 13\n s 1 12 13 14 15\n"
       "\v total 1 13\n\n");
   add_func("show", 1, 0);  // only called: no entry without -o
-  print_verbose_section(run, 79);
+  print_verbose_section(out, view(), 79);
   EXPECT_EQ(take_output(),
             section(79, "add()  [int] : {A.C} : 10\n" + rule(79, '=') +
                             "   USERS:\n"
@@ -91,7 +90,7 @@ TEST_F(VerboseTest, CallsPerLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.calls) + " at " + std::to_string(c.width));
-    run.syms.functions_root.clear();
+    syms.functions_root.clear();
     add_func("f", 1, 3).record_pos = add_block(std::string(c.calls) + "\t\t\n");
     const std::vector<std::string> lines = entry_lines(c.width);
     ASSERT_GT(lines.size(), 4 + c.lines.size());
@@ -133,7 +132,7 @@ TEST_F(VerboseTest, EmptyParts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    run.syms.functions_root.clear();
+    syms.functions_root.clear();
     add_func("f", 1, 3).record_pos = add_block(c.block);
     const std::vector<std::string> lines = entry_lines(79);
     ASSERT_EQ(lines[4], "   CALLS:  [NONE]");
@@ -161,7 +160,7 @@ TEST_F(VerboseTest, LocalLinesWrap) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " at " + std::to_string(c.width));
-    run.syms.functions_root.clear();
+    syms.functions_root.clear();
     std::string block = "\n\t v 1";
     for (int i = 1; i <= c.count; ++i) block += " " + std::to_string(100 + i);
     block += "\n\n";
@@ -196,11 +195,11 @@ TEST_F(VerboseTest, UndefinedFunctionsOnlyWithO) {
   const std::string u_entry = "u()  [int] : {B.C} : 7\n" + rule(79, '=') +
                               "   USERS:  [NONE]\n" + rule(79, '=');
 
-  print_verbose_section(run, 79);
+  print_verbose_section(out, view(), 79);
   EXPECT_EQ(take_output(), section(79, f_entry + u_entry));
 
-  run.opts.list_undefined = 1;
-  print_verbose_section(run, 79);
+  list_undefined = 1;
+  print_verbose_section(out, view(), 79);
   EXPECT_EQ(take_output(),
             section(79, f_entry + "g()  [int] : {A.C} : 0\n" + rule(79, '=') +
                             "   USERS:\n        {A.C         }  4     \n" +
@@ -241,8 +240,8 @@ TEST_F(VerboseTest, FormatTextInPairs) {
   add_func("f", 1, 3);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
-    run.opts.format_string = c.format;
-    print_verbose_section(run, 79);
+    format_string = c.format;
+    print_verbose_section(out, view(), 79);
     EXPECT_EQ(
         take_output(),
         section(79, "f()  [int] : {A.C} : 3\n" + rule(79, '=') +
@@ -263,13 +262,13 @@ TEST_F(VerboseTest, TwoThreadsWriteWhatOneWrites) {
                                " " + std::to_string(i + 3) + "\n\v x 0 " +
                                std::to_string(i) + "\n\n");
   }
-  run.opts.format_string = "nf";
+  format_string = "nf";
   for (int undefined : {0, 1}) {
     SCOPED_TRACE(undefined);
-    run.opts.list_undefined = undefined;
-    print_verbose_section(run, 79, 1);
+    list_undefined = undefined;
+    print_verbose_section(out, view(), 79, 1);
     const std::string one = take_output();
-    print_verbose_section(run, 79, 2);
+    print_verbose_section(out, view(), 79, 2);
     EXPECT_EQ(take_output(), one);
     std::size_t entries = 0;
     for (std::size_t at = one.find("()  ["); at != std::string::npos;
