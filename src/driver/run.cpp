@@ -225,7 +225,6 @@ int run_report(int argc, const char* const* argv, run_state& run) {
   }
   std::fputs("\f\n", run.out);
   check_record_file(run);
-  run.syms.scan_done = true;
 
   if (!files_read) return 0;
   const int threads = verbose_threads();

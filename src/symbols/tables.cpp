@@ -292,11 +292,6 @@ std::vector<const func_rec*> sorted_functions(const func_tree& tree) {
       tree, [](const func_tree::entry& e) { return &e.rec; });
 }
 
-const std::vector<const func_rec*>& functions_by_name(symbol_tables& syms) {
-  if (!syms.scan_done || syms.functions_in_order.size() != syms.functions_root.size())
-    syms.functions_in_order = sorted_functions(syms.functions_root);
-  return syms.functions_in_order;
-}
 
 std::vector<std::pair<std::string_view, const var_rec*>> sorted_globals(
     const global_tree& tree) {

@@ -274,10 +274,6 @@ struct symbol_tables {
   func_rec* cur_func = nullptr;
 
   name_cache_table name_caches;  // by id
-  // Set when the scan is over and the function tree can no longer change:
-  // its name order is then worked out once for every section.
-  bool scan_done = false;
-  std::vector<const func_rec*> functions_in_order;
   // Changes whenever cur_func changes or its per-body trees are emptied.
   // A tree that was empty when the epoch began gains records only through
   // the caches, so a name without a cached record is not in it. A body that
@@ -382,8 +378,6 @@ noted note_local(symbol_tables& syms, std::uint32_t id, std::string_view name,
 noted note_used(symbol_tables& syms, std::uint32_t id, std::string_view name,
               int line, const record_context& ctx);
 
-/// The functions in ascending name order; after the scan, sorted once.
-const std::vector<const func_rec*>& functions_by_name(symbol_tables& syms);
 
 /// The records of a table in ascending byte order of their names.
 std::vector<const func_rec*> sorted_functions(const func_tree& tree);
