@@ -253,32 +253,49 @@ void scan_source_file(scan_context& scan, source_file& f) {
     scan_file(scan, f.file.get());
 }
 
-void process_include(scan_context& scan, const char* text) {
+namespace {
+
+// A header that an include line names, found and opened.
+struct found_header {
+  std::string name;
+  source_file file;
+};
+
+// Finds the header the text after the word "include" names along the
+// include paths: false when the line is of a kind not followed, names a
+// module already read, or names a header found nowhere (then said so).
+// Kept out of process_include, so that the frame that stays on the stack
+// while the header is scanned (headers nest thousands deep) is small.
+[[gnu::noinline]] bool find_header(scan_context& scan, const char* text, found_header& h) {
   char closing;
   const std::string_view name = include_name(text, closing);
-  if (name.empty()) return;
+  if (name.empty()) return false;
   if (!((closing == '"' && scan.opts.xref_quote_includes) ||
         (closing == '>' && scan.opts.xref_angle_includes)))
-    return;
-  if (scan.modules.contains(name)) return;
-  const std::string header_name(name);
-  source_file header;
+    return false;
+  if (scan.modules.contains(name)) return false;
+  h.name = name;
   for (const std::string& prefix : scan.opts.include_paths) {
-    const std::string path = prefix + header_name;
-    if (scan.files != nullptr && scan.files->take_header(path, header)) break;
-    header.file.reset(open_regular_file(path));
-    if (header.file != nullptr) break;
+    const std::string path = prefix + h.name;
+    if (scan.files != nullptr && scan.files->take_header(path, h.file)) return true;
+    h.file.file.reset(open_regular_file(path));
+    if (h.file.file != nullptr) return true;
   }
-  if (!header.opened()) {
-    std::fprintf(scan.out, "* * * Unable to open: %s\n", header_name.c_str());
-    return;
-  }
+  std::fprintf(scan.out, "* * * Unable to open: %s\n", h.name.c_str());
+  return false;
+}
+
+}  // namespace
+
+void process_include(scan_context& scan, const char* text) {
+  const auto header = std::make_unique<found_header>();
+  if (!find_header(scan, text, *header)) return;
   ++scan.include_depth;
   for (int i = 0; i < scan.include_depth; ++i) std::fputs("  ", scan.out);
-  std::fprintf(scan.out, "Header: %s\n", header_name.c_str());
+  std::fprintf(scan.out, "Header: %s\n", header->name.c_str());
   const int includer = scan.modules.cur_module;
-  scan.modules.cur_module = scan.modules.add(header_name);
-  scan_source_file(scan, header);
+  scan.modules.cur_module = scan.modules.add(header->name);
+  scan_source_file(scan, header->file);
   scan.modules.cur_module = includer;
   --scan.include_depth;
 }
