@@ -242,6 +242,7 @@ void print_help(std::FILE* out) {
   // clang-format off
   std::fputs(
       "Usage: vintra [OPTION]... FILESPEC...\n"
+      "  or:  vintra [OPTION]... --files-from=FILE [FILESPEC]...\n"
       "Print a cross reference of C source files: the files read, the global\n"
       "variables, a function summary, an entry per function (callers, callees,\n"
       "parameters, locals and globals used) and the call tree from main.\n"
@@ -255,7 +256,7 @@ void print_help(std::FILE* out) {
       "  -o                   also give functions without a line of origin a verbose entry\n"
       "  -f TEXT              after each verbose entry, a blank line for each \\n and a form feed for each \\f in TEXT\n"
       "  -i                   also follow #include <...> headers\n"
-      "  -ip PATHS            like -i, and search headers along PATHS, up to 19 prefixes separated by ';'\n"
+      "  -ip PATHS            like -i, and search headers along PATHS: up to 19 prefixes separated by ';' (a directory ends in /)\n"
       "  -n                   do not follow #include \"...\" headers\n"
       "  -l                   learn mode: offer each name found for the reserved word file\n"
       "  -h, --help           print this help and exit\n"
