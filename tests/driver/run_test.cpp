@@ -1,5 +1,5 @@
-// The date of the page headers as whole runs print it, with and without
-// SOURCE_DATE_EPOCH.
+// Whole runs: the date of the page headers, with and without
+// SOURCE_DATE_EPOCH, and file lists that cannot be read.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -74,6 +74,26 @@ TEST(SourceDateEpoch, AnInvalidValueEndsTheRunBeforeAnythingIsPrinted) {
   const run_output usage = run_in(kFixture, {}, 0, "x");
   EXPECT_EQ(usage.status, 0);
   EXPECT_EQ(usage.out.rfind("              Vintra - C language", 0), 0u);
+}
+
+TEST(FilesFrom, AListThatCannotBeReadEndsTheRunBeforeAnythingIsPrinted) {
+  struct Case {
+    const char* arg;
+    const char* err;
+  } cases[] = {
+      {"--files-from=nothere.txt",
+       "vintra: cannot read the file list nothere.txt (No such file or "
+       "directory)\n"},
+      {"--files-from=inc",
+       "vintra: cannot read the file list inc (Is a directory)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    const run_output r = run_in(kFixture, {c.arg, "main.c"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 }  // namespace
