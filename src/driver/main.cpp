@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   // stay reachable, and _Exit skips its destructor. Everything the run
   // writes has been written, and its errors reported, when run_main returns.
   static vintra::run_state run;
+  run.source_date_epoch = std::getenv("SOURCE_DATE_EPOCH");
   const int status = vintra::run_main(argc, argv, run);
   std::fflush(stdout);
   std::_Exit(status);

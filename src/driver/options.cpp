@@ -1,6 +1,7 @@
 #include "driver/options.h"
 
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -39,6 +40,19 @@ struct long_option {
                        const char* value);
 };
 
+// --depth's value: a decimal number from 0 to INT_MAX, digits only.
+const char* set_tree_depth(option_state& opts, parse_result&,
+                           const char* value) {
+  long long depth = 0;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return "not a whole number of 0 or more";
+    depth = depth * 10 + (*p - '0');
+    if (depth > INT_MAX) return "too large";
+  }
+  opts.tree_depth = static_cast<int>(depth);
+  return nullptr;
+}
+
 constexpr long_option kLongOptions[] = {
     {"help", false,
      [](option_state&, parse_result& result, const char*) -> const char* {
@@ -53,6 +67,32 @@ constexpr long_option kLongOptions[] = {
     {"words", true,
      [](option_state& opts, parse_result&, const char* value) -> const char* {
        opts.words_file = value;
+       return nullptr;
+     }},
+    {"recursive", false,
+     [](option_state& opts, parse_result&, const char*) -> const char* {
+       opts.recursive = 1;
+       return nullptr;
+     }},
+    {"files-from", true,
+     [](option_state& opts, parse_result&, const char* value) -> const char* {
+       opts.files_from.emplace_back(value);
+       return nullptr;
+     }},
+    {"brief", false,
+     [](option_state& opts, parse_result&, const char*) -> const char* {
+       opts.tree_brief = 1;
+       return nullptr;
+     }},
+    {"depth", true, set_tree_depth},
+    {"start", true,
+     [](option_state& opts, parse_result&, const char* value) -> const char* {
+       opts.tree_start.emplace_back(value);
+       return nullptr;
+     }},
+    {"reverse", false,
+     [](option_state& opts, parse_result&, const char*) -> const char* {
+       opts.tree_reverse = 1;
        return nullptr;
      }},
 };
@@ -117,6 +157,8 @@ parse_result parse_options(int argc, const char* const* argv, int& arg_index,
       continue;
     }
     switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
+      case 'h':
+        return parse_result::help;
       case 'f':
         ++arg_index;
         if (arg_index < argc) {
@@ -193,6 +235,53 @@ void print_usage(std::FILE* out) {
       "     -o     Output the funtions without a line-of-origin in the verbose "
       "section.",
       out);
+}
+
+void print_help(std::FILE* out) {
+  // One line of the literal for each line of the help.
+  // clang-format off
+  std::fputs(
+      "Usage: vintra [OPTION]... FILESPEC...\n"
+      "  or:  vintra [OPTION]... --files-from=FILE [FILESPEC]...\n"
+      "Print a cross reference of C source files: the files read, the global\n"
+      "variables, a function summary, an entry per function (callers, callees,\n"
+      "parameters, locals and globals used) and the call tree from main.\n"
+      "A FILESPEC is a path whose last component may hold the wildcards * and ?.\n"
+      "Options come first, each an argument of its own; letters may be upper case.\n"
+      "\n"
+      "  -x                   cross reference only: no call tree\n"
+      "  -t                   call tree only\n"
+      "  -s                   function summary only\n"
+      "  -w                   lay the report out for 132 columns instead of 80\n"
+      "  -o                   also give functions without a line of origin a verbose entry\n"
+      "  -f TEXT              after each verbose entry, a blank line for each \\n and a form feed for each \\f in TEXT\n"
+      "  -i                   also follow #include <...> headers\n"
+      "  -ip PATHS            like -i, and search headers along PATHS: up to 19 prefixes separated by ';' (a directory ends in /)\n"
+      "  -n                   do not follow #include \"...\" headers\n"
+      "  -l                   learn mode: offer each name found for the reserved word file\n"
+      "  -h, --help           print this help and exit\n"
+      "      --version        print the version and exit\n"
+      "      --words=FILE     read the reserved words from FILE instead of res_word.txt\n"
+      "      --recursive      match each FILESPEC in its directory and every directory below; a directory DIR means DIR/*.c\n"
+      "      --files-from=FILE  read paths from FILE, one a line, before the FILESPECs ('-' for standard input)\n"
+      "      --brief          expand each function's callees once per section; later occurrences end in \" ...\"\n"
+      "      --depth=N        list callees to depth N at most (a root is depth 0); a cut function ends in \" +\"\n"
+      "      --start=NAME     draw the tree from NAME instead of main (repeatable)\n"
+      "      --reverse        draw caller trees: under each function, the functions that call it\n"
+      "\n"
+      "A long option's value may also be the next argument: --words FILE.\n"
+      "With --recursive or --files-from a module is named by its path, as src/net/util.c.\n"
+      "SOURCE_DATE_EPOCH, when set (seconds since 1970), gives the printed date, in UTC.\n"
+      "Exit status: 0 when all went well, 1 after a fatal error, 2 for a bad option\n"
+      "or environment value, or for a file that was missing or could not be read.\n"
+      "\n"
+      "Examples:\n"
+      "  vintra src/*.c > report.txt\n"
+      "  vintra -x --recursive src > report.txt\n"
+      "  git ls-files '*.c' | vintra -s --files-from=-\n"
+      "  vintra -t --brief --start=main --depth=3 src/*.c\n",
+      out);
+  // clang-format on
 }
 
 }  // namespace vintra

@@ -22,6 +22,17 @@ struct option_state : include_options {
   // The word file named by --words; empty when the program looks for
   // res_word.txt itself.
   std::string words_file;
+  // --recursive: each file spec is matched in its directory and below.
+  int recursive = 0;
+  // --files-from: the lists of paths to read before the file specs, in the
+  // order given; "-" is standard input.
+  std::vector<std::string> files_from;
+  // The call tree: --brief, --depth (-1 for no limit), --start (the roots
+  // in the order given; none for main) and --reverse.
+  int tree_brief = 0;
+  int tree_depth = -1;
+  std::vector<std::string> tree_start;
+  int tree_reverse = 0;
 };
 
 // What parse_options saw besides the option state itself.
@@ -29,12 +40,17 @@ enum class parse_result { run, help, version, bad_option };
 
 /// Parses options from argv[arg_index] on; leaves arg_index at the first
 /// argument that is not an option (or past the last one). Returns help or
-/// version when "--help" or "--version" stood where an option may stand, and
-/// bad_option, with the reason in error (without the program's name), for an
-/// unknown long option or a long option's missing or refused value.
+/// version when "-h", "--help" or "--version" stood where an option may
+/// stand, and bad_option, with the reason in error (without the program's
+/// name), for an unknown long option or a long option's missing or refused
+/// value.
 parse_result parse_options(int argc, const char* const* argv, int& arg_index,
                            option_state& opts, std::string& error);
 
+/// The usage text printed for a run without arguments.
 void print_usage(std::FILE* out);
+
+/// The help of -h and --help: every option, one line each.
+void print_help(std::FILE* out);
 
 }  // namespace vintra

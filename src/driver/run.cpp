@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <new>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -59,12 +61,99 @@ std::size_t expected_names(std::uintmax_t bytes) {
   return static_cast<std::size_t>(std::min(bytes / kBytesPerName, kMostNames));
 }
 
-// A file specification with the names that match it.
+// The date of the page headers: the time that SOURCE_DATE_EPOCH gives, in
+// UTC, so that two runs over the same files print the same report; else the
+// local time now. An empty value counts as not set, as the reproducible-
+// builds convention has it; any other value that is not a number of seconds
+// ends the run before anything is printed.
+std::string report_date_line(const run_state& run) {
+  const char* epoch = run.source_date_epoch;
+  if (epoch == nullptr || *epoch == '\0') return local_date_line();
+  std::optional<std::string> line = utc_date_line(epoch);
+  if (!line)
+    throw fatal_error("vintra: SOURCE_DATE_EPOCH: invalid value '" +
+                          std::string(epoch) +
+                          "'\nTry 'vintra --help' for more information.\n",
+                      2);
+  return std::move(*line);
+}
+
+// The paths of the --files-from lists, in order. A list that cannot be
+// read ends the run before anything is printed.
+std::vector<std::string> read_file_lists(const run_state& run) {
+  std::vector<std::string> paths;
+  for (const std::string& list : run.opts.files_from) {
+    const bool standard_input = list == "-";
+    const std::string name = standard_input ? "standard input" : list;
+    errno = 0;
+    std::FILE* in = standard_input ? run.in : std::fopen(list.c_str(), "r");
+    int error = errno;
+    bool failed = in == nullptr;
+    if (!failed) {
+      std::vector<std::string> more = read_path_list(in);
+      failed = std::ferror(in) != 0;
+      error = errno;
+      if (!standard_input) std::fclose(in);
+      paths.insert(paths.end(), std::make_move_iterator(more.begin()),
+                   std::make_move_iterator(more.end()));
+    }
+    if (failed)
+      throw fatal_error("vintra: cannot read the file list " + name + " (" +
+                            std::strerror(error) + ")\n",
+                        2);
+  }
+  return paths;
+}
+
+// A file specification, or a path of a file list, with the files it
+// matched and the directories below it that could not be read.
 struct file_spec {
   std::string spec;
-  std::string dir;
-  std::vector<std::string> matches;
+  std::vector<source_path> matches;
+  std::vector<std::string> unreadable;
 };
+
+// The directory part of a path, with its final '/'.
+std::string dir_of(const std::string& path) {
+  std::string dir, name;
+  split_path(path, dir, name);
+  return dir;
+}
+
+// The files of the run, in order: the paths of the file lists, then what
+// each file specification matches (in its directory, or with --recursive
+// below it too). With --recursive or --files-from a module is named by its
+// path as found, and the headers it includes are looked for first in that
+// path's directory; with neither, by its name as matched in the directory
+// of its file specification. The sizes of the files add up in bytes.
+std::vector<file_spec> find_files(const run_state& run,
+                                  const std::vector<std::string>& listed,
+                                  const char* const* specs, int count,
+                                  std::uintmax_t& bytes) {
+  const bool by_path = run.opts.recursive || !run.opts.files_from.empty();
+  std::vector<file_spec> found;
+  for (const std::string& path : listed) {
+    file_spec& spec = found.emplace_back();
+    spec.spec = path;
+    if (is_regular_file(path, &bytes))
+      spec.matches.push_back({path, dir_of(path), path});
+  }
+  for (int i = 0; i < count; ++i) {
+    file_spec& spec = found.emplace_back();
+    spec.spec = specs[i];
+    if (run.opts.recursive) {
+      file_tree_matches tree = match_file_tree(spec.spec, &bytes);
+      for (std::string& path : tree.paths)
+        spec.matches.push_back({path, dir_of(path), std::move(path)});
+      spec.unreadable = std::move(tree.unreadable);
+      continue;
+    }
+    const std::string dir = dir_of(spec.spec);
+    for (const std::string& name : match_file_spec(spec.spec, &bytes))
+      spec.matches.push_back({dir + name, dir, by_path ? dir + name : name});
+  }
+  return found;
+}
 
 // Scans every file that each file spec matched, in order, each opened (and
 // read ahead) by files.
@@ -73,24 +162,30 @@ void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
                      int& files_read) {
   scan_context scan = run.scan();
   for (const file_spec& spec : specs) {
+    for (const std::string& dir : spec.unreadable) {
+      std::fprintf(run.err, "\n\aERROR: Can't open: %s\n", dir.c_str());
+      run.file_missing = true;
+    }
     if (spec.matches.empty()) {
       std::fprintf(run.err, "\n\aERROR: Can't find: %s\n", spec.spec.c_str());
       run.file_missing = true;
       continue;
     }
-    for (const std::string& found : spec.matches) {
-      run.cur_file_name = found;
-      run.opts.include_paths[0] = spec.dir;
+    for (const source_path& found : spec.matches) {
+      run.cur_file_name = found.name;
+      run.opts.include_paths[0] = found.dir;
       source_file file = files.next();
       if (!file.opened()) {
-        std::fprintf(run.err, "\n\aERROR: Can't open: %s\n", found.c_str());
+        std::fprintf(run.err, "\n\aERROR: Can't open: %s\n",
+                     found.name.c_str());
         run.file_missing = true;
         continue;
       }
       ++module_number;
-      std::fprintf(run.out, "Module %d: %s\n", module_number, found.c_str());
+      std::fprintf(run.out, "Module %d: %s\n", module_number,
+                   found.name.c_str());
       files_read = 1;
-      run.modules.cur_module = run.modules.add(found);
+      run.modules.cur_module = run.modules.add(found.name);
       scan_source_file(scan, file);
       files.give_back(std::move(file));
     }
@@ -166,43 +261,44 @@ int run_report(int argc, const char* const* argv, run_state& run) {
                  error.c_str());
     return 2;
   }
-  const std::string words_path = load_word_file(run, argc > 0 ? argv[0] : "");
-  if (argc <= 1 || parsed == parse_result::help) {
-    print_usage(run.out);
+  // The help and the version need no word file.
+  if (parsed == parse_result::help) {
+    print_help(run.out);
     return 0;
   }
   if (parsed == parse_result::version) {
     std::fputs("vintra 3.0a\n", run.out);
     return 0;
   }
+  const std::string print_date = argc > 1 ? report_date_line(run) : "";
+  const std::string words_path = load_word_file(run, argc > 0 ? argv[0] : "");
+  if (argc <= 1) {
+    print_usage(run.out);
+    return 0;
+  }
   // Learn mode appends to the file just read: make sure it can before the
   // scan, while nothing is printed yet.
   learn_file learned;
   if (run.opts.learn_mode) open_learn_file(learned, words_path);
+  const std::vector<std::string> listed = read_file_lists(run);
   run.records.record_file = std::tmpfile();
   if (run.records.record_file == nullptr)
     throw fatal_error(
         "\n\aERROR: Can't open temporary output file...terminating...\n", 1);
 
-  run.print_date = local_date_line();
+  run.print_date = print_date;
   const int width = run.opts.line_width;
   print_section_title(run.out, run.print_date, 3, width);
 
   int module_number = 0;
   int files_read = 0;
   {
-    std::vector<file_spec> specs;
-    std::vector<source_path> paths;
     std::uintmax_t bytes = 0;
-    for (; arg_index < argc; ++arg_index) {
-      file_spec& spec = specs.emplace_back();
-      spec.spec = argv[arg_index];
-      spec.matches = match_file_spec(spec.spec, &bytes);
-      std::string name;
-      split_path(spec.spec, spec.dir, name);
-      for (const std::string& found : spec.matches)
-        paths.push_back({spec.dir + found, spec.dir});
-    }
+    const std::vector<file_spec> specs =
+        find_files(run, listed, argv + arg_index, argc - arg_index, bytes);
+    std::vector<source_path> paths;
+    for (const file_spec& spec : specs)
+      paths.insert(paths.end(), spec.matches.begin(), spec.matches.end());
     // The helper starts reading the first files while the heap and the
     // word memo are made ready.
     const int threads = scan_threads(run, paths.size());

@@ -30,6 +30,7 @@ struct run_state {
   symbol_tables syms;
   std::FILE* out = stdout;
   std::FILE* err = stderr;
+  std::FILE* in = stdin;  // where --files-from=- reads its list
   record_output records;  // the record file as the scan writes it
   // The record file mapped for the listing, once the scan is over.
   record_map record_view;
@@ -38,6 +39,8 @@ struct run_state {
   // the run goes on, and ends with status 2 unless a fatal end comes first.
   bool file_missing = false;
   std::string print_date;
+  // The value of SOURCE_DATE_EPOCH; nullptr when it is not set.
+  const char* source_date_epoch = nullptr;
   // Threads the scan may use (a second one reads and lexes files ahead);
   // 0 leaves it to the number of cores.
   int scan_threads = 0;

@@ -181,7 +181,7 @@ void file_prefetch::work() {
     }
     // The scan makes the file a module of that name: an include line
     // naming it is then never followed.
-    header_names_.insert(source.path.substr(source.dir.size()));
+    header_names_.insert(source.name);
     bool failed = false;
     try {
       open_source_file(source.path, true, f);

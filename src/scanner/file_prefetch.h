@@ -35,11 +35,12 @@ struct source_file {
   bool opened() const { return file != nullptr || reader != nullptr; }
 };
 
-// A file to scan, and the directory of its file specification: the first
-// place where the headers it includes are looked for.
+// A file to scan: its path, the directory where the headers it includes
+// are looked for first, and the module name that the scan gives it.
 struct source_path {
   std::string path;
   std::string dir;
+  std::string name;
 };
 
 // Which include lines are followed, and where headers are looked for (the

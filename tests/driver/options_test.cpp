@@ -40,6 +40,12 @@ std::string describe(const option_state& o) {
                   " words=[" + o.words_file + "] paths=";
   for (std::size_t i = 1; i < o.include_paths.size(); ++i)
     s += "[" + o.include_paths[i] + "]";
+  s += " recursive=" + std::to_string(o.recursive) + " files_from=";
+  for (const std::string& f : o.files_from) s += "[" + f + "]";
+  s += " brief=" + std::to_string(o.tree_brief) +
+       " depth=" + std::to_string(o.tree_depth) + " start=";
+  for (const std::string& f : o.tree_start) s += "[" + f + "]";
+  s += " reverse=" + std::to_string(o.tree_reverse);
   return s;
 }
 
@@ -173,6 +179,58 @@ TEST(ParseOptions, LongOptionsTakeTheirValueInEitherForm) {
   }
 }
 
+TEST(ParseOptions, FileAndCallTreeOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    option_state expected;
+    int arg_index;
+  } cases[] = {
+      {{"--recursive", "src"},
+       with([](option_state& o) { o.recursive = 1; }),
+       2},
+      {{"--files-from=-", "--files-from", "list.txt", "a.c"},
+       with([](option_state& o) {
+         o.files_from = {"-", "list.txt"};
+       }),
+       4},
+      {{"--brief", "--reverse"},
+       with([](option_state& o) { o.tree_brief = o.tree_reverse = 1; }),
+       3},
+      {{"--depth=0"}, with([](option_state& o) { o.tree_depth = 0; }), 2},
+      {{"--depth", "12", "--depth=007"},
+       with([](option_state& o) { o.tree_depth = 7; }),
+       4},
+      {{"--depth=2147483647"},
+       with([](option_state& o) { o.tree_depth = 2147483647; }),
+       2},
+      // The roots in the order given, a name given twice kept twice.
+      {{"--start=parse", "--start", "main", "--start=parse", "a.c"},
+       with([](option_state& o) {
+         o.tree_start = {"parse", "main", "parse"};
+       }),
+       5},
+      {{"-t", "--brief", "--depth=3", "--start=f", "--reverse", "-w", "a.c"},
+       with([](option_state& o) {
+         o.list_xref = o.list_summary = 0;
+         o.line_width = 131;
+         o.tree_brief = o.tree_reverse = 1;
+         o.tree_depth = 3;
+         o.tree_start = {"f"};
+       }),
+       7},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.args) trace += "[" + a + "]";
+    SCOPED_TRACE(trace);
+    const parsed p = parse(c.args);
+    EXPECT_EQ(p.result, parse_result::run);
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(describe(p.opts), describe(c.expected));
+    EXPECT_EQ(p.arg_index, c.arg_index);
+  }
+}
+
 TEST(ParseOptions, BadLongOptionsAreRefusedWithTheReason) {
   struct Case {
     std::vector<std::string> args;
@@ -191,6 +249,29 @@ TEST(ParseOptions, BadLongOptionsAreRefusedWithTheReason) {
       {{"--words", "", "a.c"}, "option '--words' requires a value"},
       {{"--help=yes"}, "option '--help' doesn't allow a value"},
       {{"--version="}, "option '--version' doesn't allow a value"},
+      {{"--brief=1"}, "option '--brief' doesn't allow a value"},
+      {{"--recursive=yes"}, "option '--recursive' doesn't allow a value"},
+      {{"--start"}, "option '--start' requires a value"},
+      {{"--files-from="}, "option '--files-from' requires a value"},
+      {{"--depth=x"},
+       "invalid value 'x' for option '--depth': not a whole number of 0 or "
+       "more"},
+      {{"--depth", "-1"},
+       "invalid value '-1' for option '--depth': not a whole number of 0 or "
+       "more"},
+      {{"--depth=+2"},
+       "invalid value '+2' for option '--depth': not a whole number of 0 or "
+       "more"},
+      {{"--depth=1.5"},
+       "invalid value '1.5' for option '--depth': not a whole number of 0 or "
+       "more"},
+      {{"--depth=2147483648"},
+       "invalid value '2147483648' for option '--depth': too large"},
+      {{"--depth=99999999999999999999999"},
+       "invalid value '99999999999999999999999' for option '--depth': too "
+       "large"},
+      {{"--Brief"}, "unrecognized option '--Brief'"},
+      {{"--files_from=x"}, "unrecognized option '--files_from=x'"},
       // Parsing stops at the first bad option, before a later --help.
       {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
   };
@@ -237,6 +318,10 @@ TEST(ParseOptions, OptionWithoutItsArgumentEndsParsing) {
 
 TEST(ParseOptions, HelpAndVersionOnlyWhereAnOptionMayStand) {
   EXPECT_EQ(parse({"--help"}).result, parse_result::help);
+  EXPECT_EQ(parse({"-h"}).result, parse_result::help);
+  EXPECT_EQ(parse({"-x", "-H", "a.c"}).result, parse_result::help);
+  EXPECT_EQ(parse({"-h", "--bogus"}).result, parse_result::help);
+  EXPECT_EQ(parse({"-f", "-h", "a.c"}).opts.format_string, "-h");
   EXPECT_EQ(parse({"-x", "--version", "a.c"}).result, parse_result::version);
   EXPECT_EQ(parse({"--version", "--help"}).result, parse_result::version);
   EXPECT_EQ(parse({"--help", "--bogus"}).result, parse_result::help);

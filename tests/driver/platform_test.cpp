@@ -1,7 +1,3 @@
-#include "base/date.h"
-#include "base/files.h"
-#include "base/memory.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,9 +9,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "base/date.h"
+#include "base/files.h"
+#include "base/memory.h"
 
 namespace vintra {
 namespace {
@@ -149,6 +150,178 @@ TEST(FormatDateLine, Table) {
     const std::string line = format_date_line(t);
     EXPECT_EQ(line, c.line);
     EXPECT_EQ(line.size() + 1, 26u);  // the 26-byte date line
+  }
+}
+
+// SOURCE_DATE_EPOCH's seconds give a UTC date line; anything but plain
+// digits of a time that has a date gives none.
+TEST(UtcDateLine, Table) {
+  struct Case {
+    const char* seconds;
+    const char* line;  // nullptr for none
+  } cases[] = {
+      {"0", "Thu Jan 01 00:00:00 1970\n"},
+      {"1700000000", "Tue Nov 14 22:13:20 2023\n"},
+      {"0001700000000", "Tue Nov 14 22:13:20 2023\n"},
+      {"951782400", "Tue Feb 29 00:00:00 2000\n"},
+      {"253402300799", "Fri Dec 31 23:59:59 9999\n"},
+      {"", nullptr},
+      {"-1", nullptr},
+      {"+1", nullptr},
+      {" 1", nullptr},
+      {"1 ", nullptr},
+      {"1.5", nullptr},
+      {"1e9", nullptr},
+      {"0x10", nullptr},
+      // Fits a 64-bit time_t, but its year does not fit the calendar.
+      {"9223372036854775807", nullptr},
+      {"9223372036854775808", nullptr},
+      {"99999999999999999999999999", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("[") + c.seconds + "]");
+    const std::optional<std::string> line = utc_date_line(c.seconds);
+    if (c.line == nullptr) {
+      EXPECT_FALSE(line.has_value()) << *line;
+    } else {
+      EXPECT_EQ(line.value_or("none"), c.line);
+    }
+  }
+}
+
+// A tree of files and directories, made from a table of paths: a path
+// ending in '/' is a directory, "name -> target" a symbolic link, and any
+// other path a file of that many bytes as its name is long.
+class FileTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vintra_tree_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    root_ = std::string(tmpl) + "/";
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+  void make(const std::vector<std::string>& paths) {
+    for (const std::string& p : paths) {
+      const std::size_t arrow = p.find(" -> ");
+      if (arrow != std::string::npos) {
+        std::filesystem::create_symlink(p.substr(arrow + 4),
+                                        root_ + p.substr(0, arrow));
+      } else if (p.back() == '/') {
+        std::filesystem::create_directories(root_ + p);
+      } else {
+        std::filesystem::create_directories(
+            std::filesystem::path(root_ + p).parent_path());
+        std::ofstream(root_ + p) << p;
+      }
+    }
+  }
+  // The paths matched, each without the root in front.
+  std::vector<std::string> match(const std::string& spec,
+                                 std::uintmax_t* bytes = nullptr) {
+    std::vector<std::string> paths = match_file_tree(root_ + spec, bytes).paths;
+    for (std::string& p : paths) p.erase(0, root_.size());
+    return paths;
+  }
+  std::string root_;
+};
+
+TEST_F(FileTree, WholePathsInByteOrderHiddenDirectoriesLeftOut) {
+  make({"src/a.c", "src/a/b.c", "src/a.b/c.c", "src/a-b.c", "src/B.c",
+        "src/a/deep/er/x.c", "src/a/x.h", "src/.git/h.c", "src/a/.cache/y.c",
+        "src/.top.c", "src/a/.in.c", "src/dir.c/", "src/dir.c/in.c",
+        "src/notes.txt", "src/empty/", "other/o.c"});
+  struct Case {
+    const char* spec;
+    std::vector<std::string> paths;
+  } cases[] = {
+      // '-' (0x2D) < '.' (0x2E) < '/' (0x2F), whatever the depth.
+      {"src",
+       {"src/B.c", "src/a-b.c", "src/a.b/c.c", "src/a.c", "src/a/b.c",
+        "src/a/deep/er/x.c", "src/dir.c/in.c"}},
+      {"src/",
+       {"src/B.c", "src/a-b.c", "src/a.b/c.c", "src/a.c", "src/a/b.c",
+        "src/a/deep/er/x.c", "src/dir.c/in.c"}},
+      {"src/*.h", {"src/a/x.h"}},
+      {"src/?.c",
+       {"src/B.c", "src/a.b/c.c", "src/a.c", "src/a/b.c", "src/a/deep/er/x.c"}},
+      // The last component is a name to look for in every directory.
+      {"src/b.c", {"src/a/b.c"}},
+      {"src/a", {"src/a/b.c", "src/a/deep/er/x.c"}},
+      // A hidden file needs a pattern beginning with '.'; a hidden
+      // directory is never entered.
+      {"src/.*", {"src/.top.c", "src/a/.in.c"}},
+      {"src/a/deep", {"src/a/deep/er/x.c"}},
+      {"src/*.txt", {"src/notes.txt"}},
+      {"src/empty", {}},
+      {"src/none/*.c", {}},
+      {"src/a.c/*.c", {}},
+      {"src/*.y", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec);
+    EXPECT_EQ(match(c.spec), c.paths);
+  }
+}
+
+TEST_F(FileTree, ADirectoryIsReadOnceWhereItReallyIs) {
+  make({"src/lib/l.c", "src/lib/sub/s.c", "src/zz/z.c", "out/o.c",
+        "out/inner/i.c",
+        // Links met before the directories they name, a link back up (a
+        // cycle), a link to a directory outside, two links to it, and
+        // dangling and hidden ones.
+        "src/a_lib -> lib", "src/lib/sub/up -> ../..", "src/zz/loop -> .",
+        "src/m_out -> ../out", "src/n_out -> ../out",
+        "src/zz/inner -> ../../out/inner", "src/dangling -> nothere",
+        "src/.hidden -> ../out", "src/link.c -> lib/l.c"});
+  EXPECT_EQ(match("src"),
+            (std::vector<std::string>{"src/lib/l.c", "src/lib/sub/s.c",
+                                      "src/link.c", "src/m_out/inner/i.c",
+                                      "src/m_out/o.c", "src/zz/z.c"}));
+}
+
+TEST_F(FileTree, TheCurrentDirectoryWithoutADirectoryPart) {
+  make({"a.c", "d/b.c", "d/e/c.c", ".h/x.c"});
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(root_);
+  const file_tree_matches plain = match_file_tree("*.c");
+  const file_tree_matches dot = match_file_tree(".");
+  std::filesystem::current_path(saved);
+  EXPECT_EQ(plain.paths, (std::vector<std::string>{"a.c", "d/b.c", "d/e/c.c"}));
+  EXPECT_EQ(dot.paths,
+            (std::vector<std::string>{"./a.c", "./d/b.c", "./d/e/c.c"}));
+  EXPECT_TRUE(plain.unreadable.empty());
+}
+
+TEST_F(FileTree, SizesOfTheMatchesAddUp) {
+  make({"a.c", "d/bb.c", "d/x.h", "l -> d"});
+  std::uintmax_t bytes = 5;
+  EXPECT_EQ(match("*.c", &bytes), (std::vector<std::string>{"a.c", "d/bb.c"}));
+  EXPECT_EQ(bytes, 5u + 3 + 6);
+}
+
+TEST(ReadPathList, OneAPathAsWritten) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {"", {}},
+      {"a.c\nsrc/b.c\n", {"a.c", "src/b.c"}},
+      {"a.c\r\nb.c\r\n", {"a.c", "b.c"}},
+      {"\n\n  \n\t\r\na.c\n\n", {"a.c"}},
+      {"last.c", {"last.c"}},
+      {"last.c\r", {"last.c"}},
+      // Nothing but the line end is taken off: blanks, '*' and a carriage
+      // return inside the line belong to the path.
+      {" a b.c \n*.c\nx\ry.c\n", {" a b.c ", "*.c", "x\ry.c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::FILE* in = std::tmpfile();
+    ASSERT_NE(in, nullptr);
+    std::fwrite(c.text.data(), 1, c.text.size(), in);
+    std::rewind(in);
+    EXPECT_EQ(read_path_list(in), c.paths);
+    std::fclose(in);
   }
 }
 

@@ -2,52 +2,20 @@
 // ahead, and with every file opened by the scan itself, must write the same
 // report and messages.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "driver/run.h"
+#include "run_in.h"
 
 namespace vintra {
 namespace {
 
-struct run_output {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs vintra with the given arguments in dir, as a program installed
-// beside the shipped res_word.txt; the date line is left out.
-run_output run_in(const std::string& dir, std::vector<const char*> args,
-                  int threads) {
-  const std::string program = std::string(VINTRA_PROGRAM_DIR) + "/vintra";
-  args.insert(args.begin(), program.c_str());
-  char* out = nullptr;
-  std::size_t out_size = 0;
-  char* err = nullptr;
-  std::size_t err_size = 0;
-  char cwd[4096];
-  EXPECT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-  EXPECT_EQ(::chdir(dir.c_str()), 0);
-  run_output result;
-  {
-    run_state run;
-    run.scan_threads = threads;
-    run.out = ::open_memstream(&out, &out_size);
-    run.err = ::open_memstream(&err, &err_size);
-    result.status = run_main(static_cast<int>(args.size()), args.data(), run);
-    std::fclose(run.out);
-    std::fclose(run.err);
-  }
-  EXPECT_EQ(::chdir(cwd), 0);
-  result.out.assign(out, out_size);
-  result.err.assign(err, err_size);
-  std::free(out);
-  std::free(err);
+// The run's output with the date line left out.
+run_output run_undated(const std::string& dir, std::vector<const char*> args,
+                       int threads) {
+  run_output result = run_in(dir, std::move(args), threads);
   const std::size_t date = result.out.find("Printed on:");
   if (date != std::string::npos)
     result.out.erase(date, result.out.find('\n', date) - date);
@@ -61,13 +29,15 @@ TEST(ReadAhead, SameReportWithAndWithoutTheHelper) {
       {"-ip", "first/;second/", "top.c", "other.c"},
       {"-x", "-ip", "first/;second/", "top.c", "nothere.c", "other.c", "top.c"},
       {"-i", "*.c", "*.h", "subdir"},
+      // Modules named by their paths.
+      {"--recursive", "-ip", "first/;second/", ".", "*.h"},
   };
   for (const auto& args : cases) {
     std::string shown;
     for (const char* a : args) shown += std::string(a) + " ";
     SCOPED_TRACE(shown);
-    const run_output one = run_in(fixture, args, 1);
-    const run_output two = run_in(fixture, args, 2);
+    const run_output one = run_undated(fixture, args, 1);
+    const run_output two = run_undated(fixture, args, 2);
     EXPECT_EQ(two.status, one.status);
     EXPECT_EQ(two.err, one.err);
     EXPECT_EQ(two.out, one.out);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one golden case: vintra with the case's arguments, in the case's
 # directory, compared byte for byte with expected.out, expected.err and the
-# exit status. The date on the "Printed on:" lines is masked.
+# exit status. The date on the "Printed on:" lines is masked (unless the case
+# sets SOURCE_DATE_EPOCH, below).
 # With VINTRA_REGEN=1 the expected files are written instead (review the diff
 # before committing it).
 #
@@ -14,6 +15,11 @@
 #                    must not look for it)
 #   no_res_word      marker: the binary runs without any res_word.txt beside it
 #   stdin            standard input of the run (otherwise /dev/null)
+#   setup            a bash script run in the copy before the run, to make what
+#                    the copy cannot hold (a symbolic link that loops back)
+#   source_date_epoch  the value of SOURCE_DATE_EPOCH for the run (which
+#                    otherwise runs without it); the date is then compared
+#                    as printed, not masked
 #   expected.learned the word file the run read (the one beside the binary, or
 #                    the one a --words argument names), as learn mode leaves it
 # Without expected.learned the run must leave every word file as it was, and
@@ -43,6 +49,16 @@ fi
 binary=$work/bin/vintra
 
 cp -RL "$case_dir" "$work/case"
+if [ -f "$case_dir/setup" ]; then
+  (cd "$work/case" && bash "$case_dir/setup") || { echo "the case's setup failed"; exit 1; }
+fi
+unset SOURCE_DATE_EPOCH
+masked=1
+if [ -f "$case_dir/source_date_epoch" ]; then
+  SOURCE_DATE_EPOCH=$(cat "$case_dir/source_date_epoch")
+  export SOURCE_DATE_EPOCH
+  masked=0
+fi
 input=/dev/null
 [ -f "$case_dir/stdin" ] && input=$case_dir/stdin
 
@@ -71,7 +87,9 @@ for i in "${!guarded[@]}"; do
   [ -f "${guarded[i]}" ] && cp "${guarded[i]}" "$work/before/$i"
 done
 
-mask() { sed -E 's/(Printed on: ).*/\1<date>/'; }
+mask() {
+  if [ "$masked" = 1 ]; then sed -E 's/(Printed on: ).*/\1<date>/'; else cat; fi
+}
 
 (cd "$work/case" && "$binary" "${args[@]}" > "$work/out" 2> "$work/err" < "$input")
 status=$?

@@ -319,6 +319,32 @@ unreadable_file)
   expect_report_end
   ;;
 
+unreadable_directory)
+  # With --recursive a directory that cannot be read is reported and
+  # skipped, the rest of the tree is read, and the run ends with status 2.
+  mkdir -p src/locked/inner src/open
+  printf 'int secret;\n' > src/locked/s.c
+  printf 'int open_one;\n' > src/open/o.c
+  printf 'int top_one;\n' > src/top.c
+  chmod 000 src/locked
+  as_user=()
+  if [ "$(id -u)" = 0 ]; then
+    # Root reads a mode-000 directory: run as nobody instead.
+    command -v setpriv > /dev/null || { echo "SKIP: root and no setpriv"; exit 77; }
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    "${as_user[@]}" test -x "$vintra" || { echo "SKIP: nobody cannot run $vintra"; exit 77; }
+  fi
+  timeout "$limit" "${as_user[@]}" "$vintra" --recursive src > out 2> err < /dev/null
+  status=$?
+  chmod 755 src/locked
+  expect_status 2
+  expect_err '\n\aERROR: Can'"'"'t open: src/locked\n'
+  expect_out '^Module 1: src/open/o\.c$'
+  expect_out '^Module 2: src/top\.c$'
+  expect_no_out 'secret'
+  expect_report_end
+  ;;
+
 no_thread)
   # Two files read ahead, function records enough to be written by a
   # thread of their own and a verbose section large enough to be made by

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The manual page renders without a single groff warning, has the sections a
 # manual page is expected to have, and documents every option that the
-# program's own usage text names.
+# program's own help names.
 set -u
 binary=$1
 source_dir=$2
@@ -20,20 +20,23 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" EXAMPLES; d
   fi
 done
 
-# Every option letter of the usage text, plus the long options, has its own
-# tagged paragraph under OPTIONS.
-options=$("$binary" --help | sed -n 's/^     -\([a-z]\) .*/\1/p')
-if [ -z "$options" ]; then
-  echo "FAIL: no options found in the usage text"; fail=1
+# Every option of the help, letter or long, has its own tagged paragraph
+# under OPTIONS.
+help=$("$binary" --help)
+letters=$(sed -n 's/^  -\([a-z]\)[ ,].*/\1/p' <<< "$help")
+longs=$(sed -n -E 's/^  (-[a-z], |    )--([a-z-]+).*/\2/p' <<< "$help")
+if [ -z "$letters" ] || [ -z "$longs" ]; then
+  echo "FAIL: no options found in the help"; fail=1
 fi
 options_part=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page")
-for letter in $options; do
-  if ! grep -A1 -x '\.TP' <<< "$options_part" | grep -q "^\.BI\? \\\\-$letter\b"; then
+for letter in $letters; do
+  if ! grep -A1 -x -E '\.T[PQ]' <<< "$options_part" | grep -q "^\.BI\? \\\\-$letter\b"; then
     echo "FAIL: option -$letter is not documented under OPTIONS"; fail=1
   fi
 done
-for long in help version words; do
-  if ! grep -A1 -x '\.TP' <<< "$options_part" | grep -Eq "^\.BI? \\\\-\\\\-$long( |=|$)"; then
+for long in $longs; do
+  long_re=${long//-/\\\\-}
+  if ! grep -A1 -x -E '\.T[PQ]' <<< "$options_part" | grep -Eq "^\.BI? \\\\-\\\\-$long_re( |=|$)"; then
     echo "FAIL: option --$long is not documented under OPTIONS"; fail=1
   fi
 done

@@ -4,7 +4,7 @@
 # must appear, as consecutive whole lines, in what vintra prints for ARGS run
 # from the top of the source tree. The date is masked and form feeds are shown
 # as ^L, as in the README. Also checks that the README names every option of
-# the usage text.
+# the help.
 set -u
 binary=$1
 source_dir=$2
@@ -79,10 +79,16 @@ for ((i = 1; i <= count; i++)); do
   fi
 done
 
-# Every option letter of the usage text appears in the README's option table.
-options=$("$binary" --help | sed -n 's/^     -\([a-z]\) .*/\1/p')
-[ -n "$options" ] || { echo "FAIL: no options found in the usage text"; fail=1; }
-for letter in $options; do
+# Every option of the help, letter or long, appears in the README's option
+# table.
+help=$("$binary" --help)
+letters=$(sed -n 's/^  -\([a-z]\)[ ,].*/\1/p' <<< "$help")
+longs=$(sed -n -E 's/^  (-[a-z], |    )--([a-z-]+).*/\2/p' <<< "$help")
+[ -n "$letters" ] && [ -n "$longs" ] || { echo "FAIL: no options found in the help"; fail=1; }
+for letter in $letters; do
   grep -q "^| \`-$letter[\` ]" "$readme" || { echo "FAIL: README.md does not describe -$letter"; fail=1; }
+done
+for long in $longs; do
+  grep -q "^| \`--$long[\`= ]" "$readme" || { echo "FAIL: README.md does not describe --$long"; fail=1; }
 done
 exit $fail

@@ -1,0 +1,4 @@
+int main(void)
+{
+  return a_util() + b_util();
+}

@@ -1,0 +1,4 @@
+int a_util(void)
+{
+  return 1;
+}

@@ -1,0 +1,4 @@
+int b_util(void)
+{
+  return 2;
+}

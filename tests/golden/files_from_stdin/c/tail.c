@@ -1,0 +1,3 @@
+void tail(void)
+{
+}

@@ -1,0 +1,4 @@
+void extra_help(void)
+{
+  verbose = 1;
+}

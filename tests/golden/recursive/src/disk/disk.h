@@ -1,0 +1,1 @@
+#define DISK_MAX 4

@@ -1,0 +1,9 @@
+#include "disk.h"
+
+int count;
+
+int disk_write(int n)
+{
+  count = count + n;
+  return DISK_MAX;
+}

@@ -1,0 +1,2 @@
+#define NET_MAX 8
+int net_flush(void);
