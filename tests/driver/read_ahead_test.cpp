@@ -4,50 +4,31 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "driver/run.h"
+#include "support/program_run.h"
 
 namespace vintra {
 namespace {
 
-struct run_output {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing_util::program_output;
+using testing_util::run_program;
 
 // Runs vintra with the given arguments in dir, as a program installed
 // beside the shipped res_word.txt; the date line is left out.
-run_output run_in(const std::string& dir, std::vector<const char*> args,
-                  int threads) {
+program_output run_in(const std::string& dir, std::vector<const char*> args,
+                      int threads) {
   const std::string program = std::string(VINTRA_PROGRAM_DIR) + "/vintra";
   args.insert(args.begin(), program.c_str());
-  char* out = nullptr;
-  std::size_t out_size = 0;
-  char* err = nullptr;
-  std::size_t err_size = 0;
   char cwd[4096];
   EXPECT_NE(::getcwd(cwd, sizeof cwd), nullptr);
   EXPECT_EQ(::chdir(dir.c_str()), 0);
-  run_output result;
-  {
-    run_state run;
-    run.scan_threads = threads;
-    run.out = ::open_memstream(&out, &out_size);
-    run.err = ::open_memstream(&err, &err_size);
-    result.status = run_main(static_cast<int>(args.size()), args.data(), run);
-    std::fclose(run.out);
-    std::fclose(run.err);
-  }
+  run_state run;
+  run.scan_threads = threads;
+  program_output result = run_program(run, args);
   EXPECT_EQ(::chdir(cwd), 0);
-  result.out.assign(out, out_size);
-  result.err.assign(err, err_size);
-  std::free(out);
-  std::free(err);
   const std::size_t date = result.out.find("Printed on:");
   if (date != std::string::npos)
     result.out.erase(date, result.out.find('\n', date) - date);
@@ -66,8 +47,8 @@ TEST(ReadAhead, SameReportWithAndWithoutTheHelper) {
     std::string shown;
     for (const char* a : args) shown += std::string(a) + " ";
     SCOPED_TRACE(shown);
-    const run_output one = run_in(fixture, args, 1);
-    const run_output two = run_in(fixture, args, 2);
+    const program_output one = run_in(fixture, args, 1);
+    const program_output two = run_in(fixture, args, 2);
     EXPECT_EQ(two.status, one.status);
     EXPECT_EQ(two.err, one.err);
     EXPECT_EQ(two.out, one.out);

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "../scanner/scan_run.h"
+#include "support/scan_run.h"
 
 namespace vintra {
 namespace {
+
+using testing_util::scan_run;
 
 // Scans the text, in which f is defined twice, and gives the calls parts of
 // its two blocks (the first block starts the file, the second is at f's

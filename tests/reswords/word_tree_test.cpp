@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "support/files.h"
 
 namespace vintra {
 namespace {
+
+using testing_util::file_of;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -159,18 +162,9 @@ TEST(FindWord, RememberedMissIsForgottenAfterCoveringInsertion) {
   EXPECT_EQ(find_word(t, "abce", false), 1);
 }
 
-// A stream holding exactly the given bytes.
-std::FILE* stream_of(const std::string& text) {
-  std::FILE* f = std::tmpfile();
-  if (f == nullptr) return nullptr;
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::rewind(f);
-  return f;
-}
-
 std::vector<std::string> load_from(const std::string& text) {
   word_tree t;
-  std::FILE* f = stream_of(text);
+  std::FILE* f = file_of(text);
   EXPECT_NE(f, nullptr);
   if (f == nullptr) return {};
   load_reserved_words(t, f);
@@ -209,7 +203,7 @@ TEST(LoadReservedWords, LinesFromStream) {
 TEST(LoadReservedWords, LongWildcardLineCoversItsPrefix) {
   const std::string prefix(200, 'p');
   word_tree t;
-  std::FILE* f = stream_of("m\n" + prefix + "*\n");
+  std::FILE* f = file_of("m\n" + prefix + "*\n");
   ASSERT_NE(f, nullptr);
   load_reserved_words(t, f);
   std::fclose(f);

@@ -10,24 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "scan_run.h"
 #include "classification/scan.h"
+#include "support/dump.h"
+#include "support/scan_run.h"
 
 namespace vintra {
 namespace {
 
+using testing_util::dump_functions;
+using testing_util::dump_globals;
+using testing_util::scan_run;
+
 // Everything a scan leaves behind that the report is made from.
 std::string scan_result(scan_run& r) {
-  std::string result = r.globals() + "\n" + r.output() + "\n";
-  std::fflush(r.run.records.record_file);
-  std::rewind(r.run.records.record_file);
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, r.run.records.record_file)) > 0)
-    result.append(buf, n);
-  for (const func_rec* f : sorted_functions(r.run.syms.functions_root))
-    result += "\n" + std::string(f->name) + ":" + std::to_string(f->line) + ":" +
-              std::to_string(f->users.size()) + ":" + std::to_string(f->calls.size());
+  std::string result = dump_globals(r.run.syms.globals_root) + "\n" + r.output() +
+                       "\n" + r.record_bytes() + "\n" +
+                       dump_functions(r.run.syms.functions_root);
   const decl_state& d = r.run.decl;
   for (int v : {d.decl_type, d.tag_type, d.typedef_pending, d.in_init, d.in_braces,
                 d.in_brackets, d.in_parens, d.in_param_list, d.after_scope})
@@ -72,7 +70,7 @@ void scan_lexed(scan_run& r, const std::string& text) {
     EXPECT_EQ(dump(lexed), dump(expected));
   }
   line_reader reader(std::move(bytes), text.size());
-  scan_context scan = r.run.scan();
+  scan_context scan = r.next_file();
   scan_file(scan, reader, lexed);
 }
 

@@ -9,12 +9,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "scan_fixture.h"
+#include "support/dump.h"
+#include "support/scan_run.h"
 
 namespace vintra {
 namespace {
 
+using testing_util::dump_records;
 using testing_util::dump_vars;
+using testing_util::file_text;
+using testing_util::kCKeywords;
 using testing_util::scan_run;
 
 const func_rec& function(scan_run& s, const char* name) {
@@ -25,7 +29,7 @@ const func_rec& function(scan_run& s, const char* name) {
 }
 
 TEST(RecordFile, WorkedBlock) {
-  scan_run s;
+  scan_run s(kCKeywords);
   s.scan(
       "\n"
       "\n"
@@ -65,7 +69,7 @@ TEST(RecordFile, WorkedBlock) {
 }
 
 TEST(RecordFile, EmptyBodyIsFourBytes) {
-  scan_run s;
+  scan_run s(kCKeywords);
   s.scan("void f(void)\n{\n}\n");
   EXPECT_EQ(s.record_bytes(), "\n\t\t\n");
   EXPECT_EQ(function(s, "f").record_pos, 0);
@@ -73,19 +77,19 @@ TEST(RecordFile, EmptyBodyIsFourBytes) {
 
 TEST(RecordFile, BlocksFollowOneAnother) {
   // An empty body, one with a local only, one with a global use only.
-  scan_run s;
+  scan_run s(kCKeywords);
   s.scan(
       "void e(void)\n{\n}\n"
       "void l(void)\n{\n  int i;\n}\n"
       "void g(void)\n{\n  i = 0;\n}\n");
-  EXPECT_EQ(s.records(), "|~~||~ i 1 6|||~~^ i 0 10||");
+  EXPECT_EQ(dump_records(s.record_bytes()), "|~~||~ i 1 6|||~~^ i 0 10||");
   EXPECT_EQ(function(s, "e").record_pos, 0);
   EXPECT_EQ(function(s, "l").record_pos, 4);
   EXPECT_EQ(function(s, "g").record_pos, 14);
 }
 
 TEST(RecordFile, FunctionDefinedTwiceKeepsTheLaterBlock) {
-  scan_run s;
+  scan_run s(kCKeywords);
   s.scan("static int f(void)\n{\n  a();\n}\n", "A.C");
   s.scan("\nstatic int f(void)\n{\n  b(); a();\n}\n", "B.C");
   EXPECT_EQ(s.record_bytes(), " a 1\n\t\t\n b 2 a 2\n\t\t\n");
@@ -97,7 +101,7 @@ TEST(RecordFile, FunctionDefinedTwiceKeepsTheLaterBlock) {
 }
 
 TEST(RecordFile, BodyThatNeverClosesLeavesItsParameters) {
-  scan_run s;
+  scan_run s(kCKeywords);
   s.scan("int f(int a)\n{\n  x = 1;\n", "A.C");
   s.scan("int g(int b)\n{\n}\n", "B.C");
   // g's block carries f's parameter too; its locals are its own.
@@ -108,8 +112,8 @@ TEST(RecordFile, BodyThatNeverClosesLeavesItsParameters) {
   const func_rec& f = function(s, "f");
   EXPECT_EQ(f.record_pos, -1);
   EXPECT_EQ(f.line, 1);
-  EXPECT_EQ(dump_vars(f.locals), "a[1]1");
-  EXPECT_EQ(dump_vars(f.globals_used), "x[0]3");
+  EXPECT_EQ(dump_vars(f.locals), "a{t1 l1}");
+  EXPECT_EQ(dump_vars(f.globals_used), "x{t0 l3}");
 }
 
 TEST(RecordFile, BodyDefinedAgainAfterOneThatNeverClosed) {
@@ -117,7 +121,7 @@ TEST(RecordFile, BodyDefinedAgainAfterOneThatNeverClosed) {
   // to g, whose block takes f's parameter. The second body goes on with the
   // records the first one left: a keeps its type and gains lines, x stays
   // one global use.
-  scan_run s;
+  scan_run s(kCKeywords);
   s.scan("int f(int a)\n{\n  x = a;\n", "A.C");
   s.scan("int g(void)\n{\n}\nint f(a)\n{\n  x = a + 1;\n}\n", "B.C");
   EXPECT_EQ(s.record_bytes(),
@@ -292,13 +296,6 @@ TEST(RecordFile, MappedReaderGivesTheSameBlocks) {
 // written by the session's thread (or at its end, when too few came to
 // start one) inside.
 TEST(RecordFile, WriterKeepsEveryBlockInOrder) {
-  const auto file_text = [](std::FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::getc(file)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
-  };
   struct Case {
     const char* what;
     bool threaded;

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/dump.h"
+
 namespace vintra {
 namespace {
+
+using testing_util::var_of;
 
 // The declaration state a filing happens under.
 struct filing_state {
@@ -106,7 +110,7 @@ TEST(NoteVar, TypeOfNewRecord) {
     var_tree tree;
     EXPECT_FALSE(note_var(tree, "p->next", 7, note_mode::note, at(d, 2)).found);
     ASSERT_EQ(tree.size(), 1u);
-    const var_rec& v = tree.at("p->next");
+    const var_rec v = var_of(tree, "p->next");
     EXPECT_EQ(v.type, c.expected_type);
     ASSERT_EQ(v.lines.size(), 1u);
     EXPECT_EQ(v.lines[0].line, 7);
@@ -136,12 +140,12 @@ TEST(NoteVar, TypeOfNotedRecord) {
     var_tree tree;
     d.decl_type = c.old_type;
     note_var(tree, "x", 5, note_mode::note, at(d, 1));
-    ASSERT_EQ(tree.at("x").type, c.old_type);
+    ASSERT_EQ(var_of(tree, "x").type, c.old_type);
 
     d = c.state.context();
     EXPECT_TRUE(note_var(tree, "x", 6, note_mode::note, at(d, 1)).found);
-    EXPECT_EQ(tree.at("x").type, c.expected_type);
-    EXPECT_EQ(tree.at("x").lines.size(), 2u);
+    EXPECT_EQ(var_of(tree, "x").type, c.expected_type);
+    EXPECT_EQ(var_of(tree, "x").lines.size(), 2u);
   }
 }
 
@@ -152,8 +156,8 @@ TEST(NoteVar, RepeatedLineChangesNothing) {
   note_var(tree, "x", 5, note_mode::note, at(d, 1));
   d.decl_type = 3;
   EXPECT_TRUE(note_var(tree, "x", 5, note_mode::note, at(d, 1)).found);
-  EXPECT_EQ(tree.at("x").type, 0);
-  EXPECT_EQ(tree.at("x").lines.size(), 1u);
+  EXPECT_EQ(var_of(tree, "x").type, 0);
+  EXPECT_EQ(var_of(tree, "x").lines.size(), 1u);
 }
 
 TEST(NoteVar, LineReferencesByLineAndModule) {
@@ -182,7 +186,8 @@ TEST(NoteVar, LineReferencesByLineAndModule) {
     var_tree tree;
     for (const note_at& n : c.notes)
       note_var(tree, "v", n.line, note_mode::note, at(d, n.module));
-    const line_list& lines = tree.at("v").lines;
+    const var_rec v = var_of(tree, "v");
+    const line_list& lines = v.lines;
     ASSERT_EQ(lines.size(), c.expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(lines[i].line, c.expected[i].line) << i;
@@ -240,8 +245,8 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
     functions.emplace_back(f->name);
   for (const auto& [name, v] : sorted_globals(syms.globals_root))
     globals.emplace_back(name);
-  for (const auto& [name, v] : locals.sorted_records())
-    local_names.emplace_back(name);
+  for (std::uint32_t i : locals.order())
+    local_names.emplace_back(locals.rec(i).name);
   EXPECT_EQ(functions, expected);
   EXPECT_EQ(globals, expected);
   EXPECT_EQ(local_names, expected);
