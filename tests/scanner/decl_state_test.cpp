@@ -14,7 +14,7 @@ using testing_util::dump_globals;
 using testing_util::scan_run;
 using testing_util::var_of;
 
-// The flags that update_declaration_state and lookup_type_keyword touch.
+// The flags that update_declaration_state and apply_type_keyword touch.
 std::string flags(const decl_state& d) {
   return "decl=" + std::to_string(d.decl_type) +
          " tag=" + std::to_string(d.tag_type) +
@@ -132,6 +132,13 @@ TEST(UpdateDeclarationState, FirstCloseParenEndsNestedParens) {
   EXPECT_EQ(d.in_parens, 0);
 }
 
+// What the scan does with a reserved word: the word's index among the type
+// words, when it has one, applied to the declaration state.
+void apply_word(const type_table& types, decl_state& d, std::string_view word) {
+  const int i = type_word_index(types, word);
+  if (i != 0) apply_type_keyword(d, i);
+}
+
 TEST(LookupTypeKeyword, Table) {
   type_table types;
   word_tree words;
@@ -174,7 +181,7 @@ TEST(LookupTypeKeyword, Table) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     decl_state d = c.before;
-    lookup_type_keyword(types, d, c.word);
+    apply_word(types, d, c.word);
     EXPECT_EQ(flags(d), flags(c.after));
   }
 }
@@ -191,7 +198,7 @@ TEST(AddTypeName, AppendsAndReservesWithoutLimit) {
   EXPECT_EQ(find_word(words, "t180", false), 1);
   EXPECT_EQ(find_word(words, "t184", false), 1);
   decl_state d;
-  lookup_type_keyword(types, d, "t184");
+  apply_word(types, d, "t184");
   EXPECT_EQ(d.decl_type, 204);
 }
 
