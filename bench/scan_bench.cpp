@@ -203,9 +203,12 @@ void BM_ScanAndReport(benchmark::State& state) {
         .list_undefined = run.opts.list_undefined,
         .format_string = run.opts.format_string,
     };
-    print_globals_section(run.out, xref, 79);
-    print_function_summary(run.out, xref, 79);
-    print_verbose_section(run.out, xref, 79);
+    {
+      listing_sections listing(run.out, xref, 79, verbose_threads());
+      listing.print_globals();
+      listing.print_summary();
+      listing.print_verbose();
+    }
     print_call_tree(run.out, xref, 79);
     state.PauseTiming();
     delete b;
