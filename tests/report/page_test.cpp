@@ -85,10 +85,10 @@ class UsersTest : public report_test {
     syms.globals_root[name] = {1, {lines.begin(), lines.end()}};
     print_globals(width);
     const std::string section = take_output();
-    const std::string head = header(width) +
-                             std::string(width == 79 ? 14 : 40, ' ') +
-                             "G L O B A L  V A R I A B L E S / C O N S T A N T S\n" +
-                             rule(width, '=') + "     " + name + " [int]     ";
+    const std::string head =
+        header(width) + std::string(width == 79 ? 14 : 40, ' ') +
+        "G L O B A L  V A R I A B L E S / C O N S T A N T S\n" +
+        rule(width, '=') + "     " + name + " [int]     ";
     const std::string tail = "\n" + rule(width, '-') + "\f\n";
     EXPECT_EQ(section.substr(0, head.size()), head);
     EXPECT_TRUE(section.ends_with(tail));
@@ -121,7 +121,8 @@ TEST_F(UsersTest, WrapsAtTheWidth) {
     SCOPED_TRACE(std::to_string(c.count) + " at " + std::to_string(c.width));
     std::vector<line_ref> lines;
     for (int i = 1; i <= c.count; ++i) lines.push_back({100 + i, 1});
-    const std::vector<std::string> out = split_lines(users_list(lines, c.width));
+    const std::vector<std::string> out =
+        split_lines(users_list(lines, c.width));
     ASSERT_EQ(out.size(), c.per_line.size() + 1);
     EXPECT_EQ(out[0], "");
     int next = 101;

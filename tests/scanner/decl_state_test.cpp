@@ -210,7 +210,8 @@ TEST(DeclarationFlow, StructWithDeclarator) {
   ASSERT_EQ(r.run.types.type_count(), 21);
   EXPECT_EQ(r.run.types.type_names[20], "point");
   EXPECT_EQ(find_word(r.run.words, "point", false), 1);
-  EXPECT_EQ(dump_globals(r.run.syms.globals_root, "l"), "origin{l1} x{l1} y{l1}");
+  EXPECT_EQ(dump_globals(r.run.syms.globals_root, "l"),
+            "origin{l1} x{l1} y{l1}");
   EXPECT_EQ(r.global_type("x"), 1);
   EXPECT_EQ(r.global_type("y"), 1);
   EXPECT_EQ(r.global_type("origin"), 20);

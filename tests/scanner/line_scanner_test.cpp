@@ -1,9 +1,8 @@
-#include "classification/scan.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "classification/scan.h"
 #include "support/dump.h"
 #include "support/scan_run.h"
 
@@ -38,7 +37,8 @@ TEST(ScanFile, CommentsAndLiterals) {
        "a{l1} b{l1} c{l2}"},
       {"// inside a block comment is part of it", "/* a // b */ c\nd\n",
        "c{l1} d{l2}"},
-      {"// inside a character literal", "e = '/'; f = '//'; g\n", "e{l1} f{l1} g{l1}"},
+      {"// inside a character literal", "e = '/'; f = '//'; g\n",
+       "e{l1} f{l1} g{l1}"},
       {"comment opened in a literal ends at its closing quote",
        "s = \"/*\"; t = u;\n", "s{l1} t{l1} u{l1}"},
       {"/*/ closes again at its own star", "/*/ text */ w\n", "text{l1} w{l1}"},
@@ -48,7 +48,8 @@ TEST(ScanFile, CommentsAndLiterals) {
       {"wide string literal", "v = L\"s\"; w\n", "L{l1} v{l1} w{l1}"},
       {"literals glued to a macro name", "f = \"%\"PRIuMAX\"\\n\"; g\n",
        "PRIuMAX{l1} f{l1} g{l1}"},
-      {"character literal after a name", "c = u8'x'; d\n", "c{l1} d{l1} u8{l1}"},
+      {"character literal after a name", "c = u8'x'; d\n",
+       "c{l1} d{l1} u8{l1}"},
       {"number tail then a literal", "n = 1L\"s\"; m\n", "m{l1} n{l1}"},
       {"escaped single quote", "c = '\\''; d = 1;\n", "c{l1} d{l1}"},
       {"escaped double quote", "e = \"a\\\"b\"; g = 1;\n", "e{l1} g{l1}"},
@@ -97,7 +98,8 @@ TEST(ScanFile, DirectivesAndLineEnders) {
       {"error ends a directive line", "#error z\ny\n", "y{l2}"},
       {"# inside a literal makes a directive", "x = \"#\"; error z\n", "x{l1}"},
       {"# inside a comment makes a directive", "/* # */ error z\n", ""},
-      {"error outside a directive is a word", "x = 1; error z\n", "x{l1} z{l1}"},
+      {"error outside a directive is a word", "x = 1; error z\n",
+       "x{l1} z{l1}"},
       {"directive ends with its line", "#x\nerror z\n", "x{l1} z{l2}"},
       {"# directly after an identifier", "x#error z\n", "x{l1} z{l1}"},
       {"pragma ends any line", "#pragma once x\ny; pragma w\n", "y{l2}"},
@@ -188,7 +190,8 @@ TEST(ScanFile, ScopeOperatorInBodyMakesGlobal) {
       {"::g", "int f(void)\n{\n  int g;\n  ::g = 1;\n}\n", "g{l4}"},
       {":: then blank", "int f(void)\n{\n  int g;\n  :: g = 1;\n}\n", "g{l4}"},
       {"g alone is the local", "int f(void)\n{\n  int g;\n  g = 1;\n}\n", ""},
-      {"a::b is no scope", "int f(void)\n{\n  int b;\n  a::b = 1;\n}\n", "a{l4}"},
+      {"a::b is no scope", "int f(void)\n{\n  int b;\n  a::b = 1;\n}\n",
+       "a{l4}"},
       {":: outside a body", "int g;\n::g = 1;\n", "g{l1,2}"},
   };
   check_globals(std::begin(cases), std::end(cases));
@@ -221,8 +224,9 @@ lexed_name first_name(const char* line, std::size_t start) {
     if (ev.kind != lex_kind::name && ev.kind != lex_kind::number_tail) continue;
     const lex_name& n = out.names.front();
     const std::size_t end = out.end(ev, n);
-    const std::string text = n.first_len == 0 ? std::string(line + ev.pos, end - ev.pos)
-                                              : std::string(out.chain(n));
+    const std::string text = n.first_len == 0
+                                 ? std::string(line + ev.pos, end - ev.pos)
+                                 : std::string(out.chain(n));
     return {ev.kind, text, n.first_len, end};
   }
   return {lex_kind::reset, "", 0, 0};

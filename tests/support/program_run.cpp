@@ -5,7 +5,8 @@
 
 namespace vintra::testing_util {
 
-program_output run_program(run_state& run, const std::vector<const char*>& args) {
+program_output run_program(run_state& run,
+                           const std::vector<const char*>& args) {
   char* out = nullptr;
   std::size_t out_size = 0;
   char* err = nullptr;

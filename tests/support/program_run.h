@@ -17,6 +17,7 @@ struct program_output {
 
 /// Runs the program on run with the arguments, args[0] being the path it
 /// was started by; run.out and run.err go to memory for the run.
-program_output run_program(run_state& run, const std::vector<const char*>& args);
+program_output run_program(run_state& run,
+                           const std::vector<const char*>& args);
 
 }  // namespace vintra::testing_util

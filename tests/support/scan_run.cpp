@@ -9,14 +9,13 @@ const std::initializer_list<const char*> kTestWords = {
     "enum", "class", "void", "include", "pragma",  "error",  "unsigned"};
 
 const std::initializer_list<const char*> kCKeywords = {
-    "int",     "char",     "long",   "enum",    "float",   "double",
-    "FILE",    "define",   "struct", "typedef", "void",    "unsigned",
-    "extern",  "short",    "union",  "class",   "include", "pragma",
-    "error",   "auto",     "break",  "case",    "const",   "continue",
-    "default", "do",       "else",   "for",     "goto",    "if",
-    "inline",  "register", "return", "signed",  "sizeof",  "static",
-    "switch",  "volatile", "while",  "ifdef",   "ifndef",  "endif",
-    "elif",    "undef",    "line",   "defined"};
+    "int",    "char",   "long",     "enum",     "float",    "double", "FILE",
+    "define", "struct", "typedef",  "void",     "unsigned", "extern", "short",
+    "union",  "class",  "include",  "pragma",   "error",    "auto",   "break",
+    "case",   "const",  "continue", "default",  "do",       "else",   "for",
+    "goto",   "if",     "inline",   "register", "return",   "signed", "sizeof",
+    "static", "switch", "volatile", "while",    "ifdef",    "ifndef", "endif",
+    "elif",   "undef",  "line",     "defined"};
 
 scan_run::scan_run(std::initializer_list<const char*> words) {
   for (const char* w : words) find_word(run.words, w, true);

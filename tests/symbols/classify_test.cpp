@@ -75,7 +75,8 @@ TEST(Classify, FunctionHeaders) {
        "long add(int a)  ;\n"
        "int x;\n",
        "add{t3 d-1 m1 u1}", "x{t1 l2}", ""},
-      {"the matching ')' decides: a prototype with a function-pointer parameter",
+      {"the matching ')' decides: a prototype with a function-pointer "
+       "parameter",
        "void apply(void (*fn)(int), int v);\n", "apply{t11 d-1 m1 u1}", "", ""},
       {"a definition with a function-pointer parameter",
        "int f(int a, void (*cb)(int))\n"
@@ -116,7 +117,8 @@ TEST(Classify, PreprocessorLines) {
        "#define NEG(a)-a\n",
        // The macro text after the ')' is scanned: its names are globals.
        "MAX{t8 d-1 m1 u1} NEG{t8 d-1 m1 u2}", "a{t8 l1,2} b{t8 l1}", ""},
-      {"a blank before '(' makes a global", "#define G (y)\n", "", "G{t8 l1}", ""},
+      {"a blank before '(' makes a global", "#define G (y)\n", "", "G{t8 l1}",
+       ""},
       {"a ')' inside a string argument does not end the macro's call",
        "#define M N_(\"a (b) c\") d\n"
        "int x;\n",
@@ -262,15 +264,18 @@ TEST(Classify, BracesAcrossConditionalDirectives) {
   const Case cases[] = {
       {"one brace opened in each of two branches",
        "void f(void)\n{\n#ifdef W\n  if (a) {\n#else\n  if (b) {\n#endif\n"
-       "  }\n}\n" + after,
+       "  }\n}\n" +
+           after,
        "f{t11 d1 m1} h{t1 d10 m1}"},
       {"#elif branches and blanks around '#'",
        "void f(void)\n{\n  #  if A\n  {\n# elif B\n  {{\n#elifdef C\n#else\n"
-       "{\n#endif\n  }\n}\n" + after,
+       "{\n#endif\n  }\n}\n" +
+           after,
        "f{t11 d1 m1} h{t1 d13 m1}"},
       {"nested groups",
        "void f(void)\n{\n#if A\n#ifndef B\n{\n#else\n{\n#endif\n#else\n{\n"
-       "#endif\n}\n}\n" + after,
+       "#endif\n}\n}\n" +
+           after,
        "f{t11 d1 m1} h{t1 d14 m1}"},
       {"a group without #else keeps its braces",
        "#if A\nstruct s {\n#endif\n int x;\n};\n" + after, "h{t1 d6 m1}"},
@@ -278,8 +283,10 @@ TEST(Classify, BracesAcrossConditionalDirectives) {
        "#else\n#endif\nvoid f(void)\n{\n}\n" + after,
        "f{t11 d3 m1} h{t1 d6 m1}"},
       {"not directives: in a comment, a continued line, other words",
-       "void f(void)\n{\n/*\n#else\n*/\n#define X \\\n#else\n#ifdefx\n#elsewhere\n"
-       "  if (a) {\n#endif\n  }\n}\n" + after,
+       "void f(void)\n{\n/*\n#else\n*/\n#define X "
+       "\\\n#else\n#ifdefx\n#elsewhere\n"
+       "  if (a) {\n#endif\n  }\n}\n" +
+           after,
        "f{t11 d1 m1} h{t1 d14 m1}"},
   };
   for (const Case& c : cases) {
@@ -326,7 +333,8 @@ TEST(Classify, RecordsMadeByNameBeforeTheScanAreFoundAgain) {
   EXPECT_EQ(s.run.syms.functions_root.size(), 2u);  // f and h
   EXPECT_EQ(s.run.syms.globals_root.size(), 1u);
   EXPECT_EQ(dump_globals(s.run.syms.globals_root), "g{t1 l1@0,1,4}");
-  EXPECT_EQ(dump_functions(s.run.syms.functions_root), "f{t1 d0 m0 u4} h{t11 d2 m1}");
+  EXPECT_EQ(dump_functions(s.run.syms.functions_root),
+            "f{t1 d0 m0 u4} h{t11 d2 m1}");
 }
 
 }  // namespace

@@ -139,18 +139,21 @@ TEST(RecordFile, ReaderStopsAtTheEndOfABlockOfKnownLength) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
   std::string first;
-  for (int i = 0; first.size() < 10000; ++i) first += " n" + std::to_string(i) + " 1";
+  for (int i = 0; first.size() < 10000; ++i)
+    first += " n" + std::to_string(i) + " 1";
   first += "\n";
   const std::string second = " after 2\n";
   std::fputs(first.c_str(), file);
   std::fputs(second.c_str(), file);
   const auto read_all = [](record_reader& in) {
     std::string text;
-    for (int c = in.get(); c != EOF; c = in.get()) text.push_back(static_cast<char>(c));
+    for (int c = in.get(); c != EOF; c = in.get())
+      text.push_back(static_cast<char>(c));
     return text;
   };
   const record_map unmapped;
-  record_reader block(unmapped, file, 0, static_cast<std::uint32_t>(first.size()));
+  record_reader block(unmapped, file, 0,
+                      static_cast<std::uint32_t>(first.size()));
   EXPECT_EQ(read_all(block), first);
   record_reader next(unmapped, file, static_cast<long>(first.size()),
                      static_cast<std::uint32_t>(second.size()));
@@ -173,10 +176,9 @@ TEST(RecordFile, ReaderStopsAtTheEndOfABlockOfKnownLength) {
 // number read as digits is one that "%ld" writes the same.
 TEST(RecordFile, NumbersReadAsScanfReadsThem) {
   const char* const items[] = {
-      " 0",        " 7",         " 42",      " 1234567", " 12345678", " 99999999999",
-      " 007",      " 0012",      " -5",      " +5",      "  12",      "\t12",
-      " 12a",      " 9x",        " x",       " -",       " 1\v",      " 1\f",
-      " 2147483647",
+      " 0",    " 7",  " 42",  " 1234567", " 12345678",   " 99999999999", " 007",
+      " 0012", " -5", " +5",  "  12",     "\t12",        " 12a",         " 9x",
+      " x",    " -",  " 1\v", " 1\f",     " 2147483647",
   };
   const std::string tails[] = {"", "\n", " 3 4 5 6 7 8\n", "\t\n"};
   for (const char* item : items) {
@@ -199,7 +201,8 @@ TEST(RecordFile, NumbersReadAsScanfReadsThem) {
         if (read) {
           EXPECT_EQ(got, want);
           const int next = used < static_cast<int>(text.size())
-                               ? static_cast<unsigned char>(text[static_cast<std::size_t>(used)])
+                               ? static_cast<unsigned char>(
+                                     text[static_cast<std::size_t>(used)])
                                : EOF;
           EXPECT_EQ(in.get(), next);
         }
@@ -214,8 +217,10 @@ TEST(RecordFile, NumbersReadAsScanfReadsThem) {
           ASSERT_TRUE(read);
           char bytes[8];
           std::memcpy(bytes, &digits, sizeof bytes);
-          EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(n)), std::to_string(want));
-          EXPECT_EQ(in.get(), static_cast<unsigned char>(text[static_cast<std::size_t>(used)]));
+          EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(n)),
+                    std::to_string(want));
+          EXPECT_EQ(in.get(), static_cast<unsigned char>(
+                                  text[static_cast<std::size_t>(used)]));
         }
       }
       std::fclose(file);
@@ -226,8 +231,15 @@ TEST(RecordFile, NumbersReadAsScanfReadsThem) {
 // Names end at the first white space however long they are, also where
 // bytes below the blank that are not white space come first.
 TEST(RecordFile, NamesEndAtWhiteSpace) {
-  const std::string names[] = {"a", "abcdefg", "abcdefgh", "abcdefghijklmnopq",
-                               std::string("ab\x01" "cd\x1f") + "efghijklm", "x.y->z", "\x80\xff"};
+  const std::string names[] = {"a",
+                               "abcdefg",
+                               "abcdefgh",
+                               "abcdefghijklmnopq",
+                               std::string("ab\x01"
+                                           "cd\x1f") +
+                                   "efghijklm",
+                               "x.y->z",
+                               "\x80\xff"};
   for (const std::string& name : names)
     for (const char* after : {" 1\n", "\n", "\v", "\t", ""}) {
       const std::string text = " " + name + after;
@@ -236,11 +248,13 @@ TEST(RecordFile, NamesEndAtWhiteSpace) {
       ASSERT_NE(file, nullptr);
       std::fwrite(text.data(), 1, text.size(), file);
       const record_map unmapped;
-      record_reader in(unmapped, file, 0, static_cast<std::uint32_t>(text.size()));
+      record_reader in(unmapped, file, 0,
+                       static_cast<std::uint32_t>(text.size()));
       std::string_view got;
       ASSERT_TRUE(in.name(got));
       EXPECT_EQ(got, name);
-      EXPECT_EQ(in.get(), *after != '\0' ? static_cast<unsigned char>(*after) : EOF);
+      EXPECT_EQ(in.get(),
+                *after != '\0' ? static_cast<unsigned char>(*after) : EOF);
       std::fclose(file);
     }
 }
@@ -261,10 +275,13 @@ TEST(RecordFile, MappedReaderGivesTheSameBlocks) {
   std::fputs(third.c_str(), file);
   const auto read_all = [](record_reader& in) {
     std::string text;
-    for (int c = in.get(); c != EOF; c = in.get()) text.push_back(static_cast<char>(c));
+    for (int c = in.get(); c != EOF; c = in.get())
+      text.push_back(static_cast<char>(c));
     return text;
   };
-  const auto len = [](const std::string& s) { return static_cast<std::uint32_t>(s.size()); };
+  const auto len = [](const std::string& s) {
+    return static_cast<std::uint32_t>(s.size());
+  };
   struct Case {
     long pos;
     std::uint32_t len;
@@ -317,9 +334,11 @@ TEST(RecordFile, WriterKeepsEveryBlockInOrder) {
       writer.write(file, "before ", 7);  // outside a session
       writer.begin(file, c.threaded);
       for (std::size_t i = 0; i < c.blocks; ++i) {
-        std::string block = " f" + std::to_string(i) + " " + std::to_string(i % 97) + "\n\t\t\n";
+        std::string block = " f" + std::to_string(i) + " " +
+                            std::to_string(i % 97) + "\n\t\t\n";
         if (c.big_every != 0 && i % c.big_every == 1)
-          block.append(record_writer::kPiece + i, static_cast<char>('a' + i % 26));
+          block.append(record_writer::kPiece + i,
+                       static_cast<char>('a' + i % 26));
         writer.write(file, block.data(), block.size());
         expected += block;
       }

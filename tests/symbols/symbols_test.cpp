@@ -1,7 +1,5 @@
 // The symbol records: find_func, note_var in its three modes, the typing of a
 // new and of a noted var_rec, line-reference de-duplication, name order.
-#include "symbols/tables.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "support/dump.h"
+#include "symbols/tables.h"
 
 namespace vintra {
 namespace {
@@ -220,17 +219,50 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
   // operators before digits, so p->next lies between p and p0; bytes above
   // 127 after every letter; the same for names that share their first
   // eight or sixteen bytes.
-  const std::vector<std::string> expected = {
-      "P",  "Z",  "_x",
-      "abcdefgh", "abcdefghA", "abcdefghijklmnop", "abcdefghijklmnopq",
-      "abcdefghijklmnopqr", "abcdefghijklmnop\xe9", "abcdefghijklmnoz",
-      "abcdefgh\xe9",
-      "p",  "p->next", "p.x", "p0", "pA", "p_", "pa", "qr1", "qr2", "z", "z\xe9"};
-  const std::vector<std::string> arrival = {
-      "p0", "qr2", "abcdefghijklmnoz", "z\xe9", "abcdefghijklmnopqr", "pa", "p", "qr1",
-      "abcdefgh\xe9", "P", "p_", "abcdefghijklmnop", "p.x", "z", "abcdefgh",
-      "pA", "abcdefghijklmnop\xe9", "_x", "Z", "abcdefghA", "p->next",
-      "abcdefghijklmnopq"};
+  const std::vector<std::string> expected = {"P",
+                                             "Z",
+                                             "_x",
+                                             "abcdefgh",
+                                             "abcdefghA",
+                                             "abcdefghijklmnop",
+                                             "abcdefghijklmnopq",
+                                             "abcdefghijklmnopqr",
+                                             "abcdefghijklmnop\xe9",
+                                             "abcdefghijklmnoz",
+                                             "abcdefgh\xe9",
+                                             "p",
+                                             "p->next",
+                                             "p.x",
+                                             "p0",
+                                             "pA",
+                                             "p_",
+                                             "pa",
+                                             "qr1",
+                                             "qr2",
+                                             "z",
+                                             "z\xe9"};
+  const std::vector<std::string> arrival = {"p0",
+                                            "qr2",
+                                            "abcdefghijklmnoz",
+                                            "z\xe9",
+                                            "abcdefghijklmnopqr",
+                                            "pa",
+                                            "p",
+                                            "qr1",
+                                            "abcdefgh\xe9",
+                                            "P",
+                                            "p_",
+                                            "abcdefghijklmnop",
+                                            "p.x",
+                                            "z",
+                                            "abcdefgh",
+                                            "pA",
+                                            "abcdefghijklmnop\xe9",
+                                            "_x",
+                                            "Z",
+                                            "abcdefghA",
+                                            "p->next",
+                                            "abcdefghijklmnopq"};
 
   record_context d;
   symbol_tables syms;
@@ -258,11 +290,14 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
 // 127, arriving in a scrambled order.
 TEST(NameOrder, LargeTablesInByteOrder) {
   std::vector<std::string> names;
-  const std::string stems[] = {"ext4_", "ext4_mb_", "tcp_v4_", "a", "A", "_",
-                               "abcdefghijklmnopqrst", "\xe9t", "z", "zz"};
+  const std::string stems[] = {
+      "ext4_", "ext4_mb_", "tcp_v4_", "a", "A", "_", "abcdefghijklmnopqrst",
+      "\xe9t", "z",        "zz"};
   for (const std::string& stem : stems)
-    for (int i = 0; i < 700; ++i) names.push_back(stem + std::to_string(i * 7919 % 1000));
-  for (const char* name : {"q", "\xff", "\xff\xff", "p.x", "p->y"}) names.push_back(name);
+    for (int i = 0; i < 700; ++i)
+      names.push_back(stem + std::to_string(i * 7919 % 1000));
+  for (const char* name : {"q", "\xff", "\xff\xff", "p.x", "p->y"})
+    names.push_back(name);
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   std::vector<std::string> arrival = names;
@@ -271,7 +306,8 @@ TEST(NameOrder, LargeTablesInByteOrder) {
   // A part of two that arrives in reverse order.
   arrival.insert(arrival.begin(), "qr2");
   arrival.push_back("qr1");
-  names.insert(std::upper_bound(names.begin(), names.end(), std::string("qr1")), {"qr1", "qr2"});
+  names.insert(std::upper_bound(names.begin(), names.end(), std::string("qr1")),
+               {"qr1", "qr2"});
   ASSERT_GE(arrival.size(), 5000u);
 
   record_context d;
@@ -341,7 +377,8 @@ TEST(ListMemory, ListsKeepTheirOwnReferences) {
       }
     }
     if (round == 0)
-      for (int i = 0; i < 300; i += 2) line_list(&memory).swap(lists[static_cast<std::size_t>(i)]);
+      for (int i = 0; i < 300; i += 2)
+        line_list(&memory).swap(lists[static_cast<std::size_t>(i)]);
     for (int i = 1; i < 300; i += 2) lists[static_cast<std::size_t>(i)].clear();
   }
   memory.end_of_run();
