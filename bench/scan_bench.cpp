@@ -142,7 +142,13 @@ std::vector<std::string> sorted_learned_words(int n) {
 // extra_words sorted learned words, output and record file to throwaways.
 struct bench_run {
   explicit bench_run(int extra_words) {
-    load_reserved_words(run.words, std::string(VINTRA_SOURCE_DIR "/"));
+    std::FILE* words = std::fopen(VINTRA_SOURCE_DIR "/res_word.txt", "r");
+    if (words == nullptr) {
+      std::perror(VINTRA_SOURCE_DIR "/res_word.txt");
+      std::abort();
+    }
+    load_reserved_words(run.words, words);
+    std::fclose(words);
     for (const std::string& w : sorted_learned_words(extra_words))
       find_word(run.words, w, true);
     run.records.record_file = std::tmpfile();
@@ -203,9 +209,12 @@ void BM_ScanAndReport(benchmark::State& state) {
         .list_undefined = run.opts.list_undefined,
         .format_string = run.opts.format_string,
     };
-    print_globals_section(run.out, xref, 79);
-    print_function_summary(run.out, xref, 79);
-    print_verbose_section(run.out, xref, 79);
+    {
+      listing_sections listing(run.out, xref, 79, verbose_threads());
+      listing.print_globals();
+      listing.print_summary();
+      listing.print_verbose();
+    }
     print_call_tree(run.out, xref, 79);
     state.PauseTiming();
     delete b;

@@ -11,12 +11,6 @@ type_table::type_table()
     first_index.emplace(type_names[static_cast<std::size_t>(i)], i);
 }
 
-void lookup_type_keyword(const type_table& types, decl_state& decl,
-                         std::string_view word) {
-  const int i = type_word_index(types, word);
-  if (i != 0) apply_type_keyword(decl, i);
-}
-
 int type_word_index(const type_table& types, std::string_view word) {
   const auto it = types.first_index.find(word);
   return it == types.first_index.end() ? 0 : it->second;

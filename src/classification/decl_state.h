@@ -36,11 +36,9 @@ struct decl_state {
   int member_len = 0;
 };
 
-void lookup_type_keyword(const type_table& types, decl_state& decl,
-                         std::string_view word);
 /// The first index of the word in type_names (1 on), or 0 when it is none.
 int type_word_index(const type_table& types, std::string_view word);
-/// What lookup_type_keyword does for a word found at index i.
+/// What a type word, found at index i, does to the declaration state.
 void apply_type_keyword(decl_state& decl, int i);
 /// The per-character update of the flags (inline: it runs for nearly every
 /// character of the source).

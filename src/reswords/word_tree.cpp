@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/fatal.h"
-#include "base/files.h"
 #include "base/memory.h"
 
 namespace vintra {
@@ -251,15 +249,6 @@ void load_reserved_words(word_tree& tree, std::FILE* in) {
               true);
   }
   std::free(line);
-}
-
-void load_reserved_words(word_tree& tree, const std::string& program_dir) {
-  std::FILE* in = open_regular_file(program_dir + "res_word.txt");
-  if (in == nullptr)
-    throw fatal_error(
-        "\n\aERROR: Can't find res_word.txt\n* * * * Terminating...\n", 1);
-  load_reserved_words(tree, in);
-  std::fclose(in);
 }
 
 }  // namespace vintra

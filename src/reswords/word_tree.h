@@ -219,10 +219,6 @@ inline int find_word(word_tree& tree, std::string_view word, std::uint32_t& id) 
 /// The id of a word in the memo, whether or not it was looked up before.
 std::uint32_t intern_word(word_tree& tree, std::string_view word);
 
-/// Reads "<program_dir>res_word.txt" into the tree; throws fatal_error when
-/// the file cannot be opened.
-void load_reserved_words(word_tree& tree, const std::string& program_dir);
-
 /// Loads words from an open stream (one per line, '*' comment lines).
 void load_reserved_words(word_tree& tree, std::FILE* in);
 

@@ -377,27 +377,6 @@ const std::vector<std::uint32_t>& var_tree::order() const {
   return b.order;
 }
 
-var_rec var_tree::copy_of(std::uint32_t i) const {
-  var_rec v;
-  v.type = b_->records[i].type;
-  for_each_line(i, [&v](const line_ref& r) { v.lines.push_back(r); });
-  return v;
-}
-
-std::vector<std::pair<std::string_view, var_rec>> var_tree::sorted_records()
-    const {
-  std::vector<std::pair<std::string_view, var_rec>> out;
-  for (std::uint32_t i : order())
-    out.emplace_back(b_->records[i].name, copy_of(i));
-  return out;
-}
-
-var_rec var_tree::at(std::string_view name) const {
-  const std::uint32_t i = find(name);
-  if (i == npos) throw std::out_of_range("var_tree::at");
-  return copy_of(i);
-}
-
 void var_tree::reset() {
   if (!b_) return;
   body& b = *b_;

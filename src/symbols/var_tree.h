@@ -21,8 +21,6 @@ struct line_ref {
 // list_memory.
 using line_list = std::pmr::vector<line_ref>;
 
-struct var_rec;
-
 // Copies of names, kept in blocks that never move, so that a string_view of
 // a copy stays valid until the arena is emptied. reset() keeps the blocks
 // for the next names: a per-body tree is emptied once per body, and its
@@ -107,9 +105,6 @@ class var_tree {
   /// The record indexes in ascending name order (valid until the next
   /// change of the tree or the next call).
   const std::vector<std::uint32_t>& order() const;
-  /// Copies of the records in ascending name order, and of one record.
-  std::vector<std::pair<std::string_view, var_rec>> sorted_records() const;
-  var_rec at(std::string_view name) const;
   /// Empties the tree and keeps its memory for the next records.
   void reset();
 
@@ -130,7 +125,6 @@ class var_tree {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
     std::vector<std::uint32_t> order;
   };
-  var_rec copy_of(std::uint32_t i) const;
   void index_records() const;
   std::unique_ptr<body> b_;
 };

@@ -24,42 +24,24 @@ void print_rule(std::FILE* out, int line_width, char c);
 void print_section_title(std::FILE* out, const std::string& print_date,
                          int title, int line_width);
 
-/// Prints a users list grouped by module, wrapped at the line width; the
-/// last line is left unended.
-void print_users(std::FILE* out, const xref_view& xref,
-                 const std::vector<line_ref>& lines, int line_width,
-                 int start_column);
-
-/// The same users list, added to a text.
-void append_users(text_buffer& text, const xref_view& xref,
-                  std::span<const line_ref> lines, int line_width,
-                  int start_column);
+/// Adds a users list grouped by module, wrapped at the line width, to a
+/// text; the last line is left unended.
 void append_users(text_builder& text, const xref_view& xref,
                   std::span<const line_ref> lines, int line_width,
                   int start_column);
 
-void print_globals_section(std::FILE* out, const xref_view& xref,
-                           int line_width);
 void print_function_summary(std::FILE* out, const xref_view& xref,
                             int line_width);
-void print_verbose_section(std::FILE* out, const xref_view& xref,
-                           int line_width);
-/// The same, made by one thread or by two.
-void print_verbose_section(std::FILE* out, const xref_view& xref,
-                           int line_width, int threads);
 /// 2 when a second core can help make the listing sections, else 1.
 int verbose_threads();
 
 /// One entry of the globals section and of the function summary.
-void append_global_entry(text_buffer& text, const xref_view& xref,
-                         std::string_view name, const var_rec& v,
-                         int line_width);
-void append_summary_entry(text_buffer& text, const xref_view& xref,
-                          const func_rec& f);
 void append_global_entry(text_builder& text, const xref_view& xref,
                          std::string_view name, const var_rec& v,
                          int line_width);
 void append_summary_entry(text_builder& text, const xref_view& xref,
+                          const func_rec& f);
+void append_summary_entry(text_buffer& text, const xref_view& xref,
                           const func_rec& f);
 /// What comes before the entries of those sections, and after them.
 void begin_globals_section(std::FILE* out, const xref_view& xref,

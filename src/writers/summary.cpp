@@ -11,7 +11,6 @@ namespace {
 constexpr int kNoModule = -1;
 }  // namespace
 
-// The users list of print_users, added to text.
 void append_users(text_builder& text, const xref_view& xref,
                   std::span<const line_ref> lines, int line_width,
                   int start_column) {
@@ -34,28 +33,12 @@ void append_users(text_builder& text, const xref_view& xref,
   }
 }
 
-void append_users(text_buffer& text, const xref_view& xref,
-                  std::span<const line_ref> lines, int line_width,
-                  int start_column) {
-  text_builder out(text);
-  append_users(out, xref, lines, line_width, start_column);
-  out.flush();
-}
-
 namespace {
 
 // Entries are collected and written in pieces of about this size.
 constexpr std::size_t kWriteSize = 1 << 16;
 
 }  // namespace
-
-void print_users(std::FILE* out, const xref_view& xref,
-                 const std::vector<line_ref>& lines, int line_width,
-                 int start_column) {
-  text_buffer text;  // a list is written in one piece
-  append_users(text, xref, lines, line_width, start_column);
-  flush_text(out, text);
-}
 
 void append_global_entry(text_builder& text, const xref_view& xref,
                          std::string_view name, const var_rec& v,
@@ -69,14 +52,6 @@ void append_global_entry(text_builder& text, const xref_view& xref,
   append_users(text, xref, v.lines, line_width,
                static_cast<int>(name.size() + type.size() + 13));
   text.put('\n');
-}
-
-void append_global_entry(text_buffer& text, const xref_view& xref,
-                         std::string_view name, const var_rec& v,
-                         int line_width) {
-  text_builder out(text);
-  append_global_entry(out, xref, name, v, line_width);
-  out.flush();
 }
 
 void append_summary_entry(text_builder& text, const xref_view& xref,
@@ -119,18 +94,6 @@ void begin_function_summary(std::FILE* out, const xref_view& xref,
 void end_listing_section(std::FILE* out, int line_width) {
   print_rule(out, line_width, '-');
   std::fputs("\f\n", out);
-}
-
-void print_globals_section(std::FILE* out, const xref_view& xref,
-                           int line_width) {
-  begin_globals_section(out, xref, line_width);
-  text_buffer text;
-  for (const auto& [name, v] : xref.globals) {
-    append_global_entry(text, xref, name, *v, line_width);
-    if (text.size() >= kWriteSize) flush_text(out, text);
-  }
-  flush_text(out, text);
-  end_listing_section(out, line_width);
 }
 
 void print_function_summary(std::FILE* out, const xref_view& xref,

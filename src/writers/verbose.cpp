@@ -375,14 +375,4 @@ int verbose_threads() {
   return std::thread::hardware_concurrency() < 2 ? 1 : 2;
 }
 
-void print_verbose_section(std::FILE* out, const xref_view& xref,
-                           int line_width) {
-  print_verbose_section(out, xref, line_width, verbose_threads());
-}
-
-void print_verbose_section(std::FILE* out, const xref_view& xref,
-                           int line_width, int threads) {
-  listing_sections(out, xref, line_width, threads).print_verbose();
-}
-
 }  // namespace vintra

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "../scanner/scan_run.h"
+#include "support/scan_run.h"
 
 namespace vintra {
 namespace {
+
+using testing_util::scan_run;
 
 // Scans the text, in which f is defined twice, and gives the calls parts of
 // its two blocks (the first block starts the file, the second is at f's
@@ -21,7 +23,8 @@ std::string calls_parts(const std::string& text) {
   std::string calls;
   for (long pos : {0L, run.syms.functions_root.at("f").record_pos}) {
     std::fseek(run.records.record_file, pos, SEEK_SET);
-    for (int c = 0; c != '\n' && (c = std::getc(run.records.record_file)) != EOF;)
+    for (int c = 0;
+         c != '\n' && (c = std::getc(run.records.record_file)) != EOF;)
       calls.push_back(static_cast<char>(c));
   }
   return calls;

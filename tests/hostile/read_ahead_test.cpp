@@ -8,28 +8,25 @@
 #include <cstdio>
 #include <string>
 
-#include "../scanner/scan_run.h"
+#include "support/dump.h"
+#include "support/scan_run.h"
 
 namespace vintra {
 namespace {
 
+using testing_util::dump_functions;
+using testing_util::dump_globals;
+using testing_util::scan_run;
+
+// The globals with their lines, then the functions with their lines of
+// definition and their users.
 std::string scan(const std::string& text) {
   scan_run s({"int", "void", "define"});
   s.scan(text);
-  const run_state& run = s.run;
-  std::string result;
-  for (const auto& [name, v] : sorted_globals(run.syms.globals_root)) {
-    result += std::string(name) + "@";
-    for (std::size_t i = 0; i < v->lines.size(); ++i)
-      result.append(i ? "," : "").append(std::to_string(v->lines[i].line));
-    result += " ";
-  }
-  for (const func_rec* f : sorted_functions(run.syms.functions_root)) {
-    result += std::string(f->name) + ":" + std::to_string(f->line) + "/";
-    for (const line_ref& r : f->users) result += std::to_string(r.line) + ";";
-    result += " ";
-  }
-  return result;
+  const std::string globals = dump_globals(s.run.syms.globals_root, "l");
+  const std::string functions = dump_functions(s.run.syms.functions_root, "du");
+  return globals.empty() || functions.empty() ? globals + functions
+                                              : globals + " " + functions;
 }
 
 TEST(ReadAhead, RememberedSearchesFileWhatFreshOnesWould) {
@@ -40,23 +37,26 @@ TEST(ReadAhead, RememberedSearchesFileWhatFreshOnesWould) {
   };
   const Case cases[] = {
       {"one line: the inner names find their closes from the outer search",
-       "f(g(h()) k) m;\nint after;\n", "after@2 f@1 g@1 h@1 k@1 m@1 "},
+       "f(g(h()) k) m;\nint after;\n",
+       "after{l2} f{l1} g{l1} h{l1} k{l1} m{l1}"},
       {"one line: the outer name is a declaration, the rest is skipped",
-       "f(g(h()), k);\nint after;\n", "after@2 f:-1/1; "},
+       "f(g(h()), k);\nint after;\n", "after{l2} f{d-1 u1}"},
       {"one line: names after the ')' search afresh; the last reads to the end",
-       "a(b) x, c(d); e(\nint after;\n", "a@1 b@1 e@1 x@1 c:-1/1; "},
+       "a(b) x, c(d); e(\nint after;\n", "a{l1} b{l1} e{l1} x{l1} c{d-1 u1}"},
       {"one line without a close: the file ends while reading ahead",
-       "f(g(h(\nint after;\n", "f@1 g@1 h@1 "},
+       "f(g(h(\nint after;\n", "f{l1} g{l1} h{l1}"},
       {"lines: the inner names find their closes from the outer search",
-       "a(\nb(\nc(\n) x\n) y\n) z\nint w;\n", "a@1 b@2 c@3 w@7 x@4 y@5 z@6 "},
+       "a(\nb(\nc(\n) x\n) y\n) z\nint w;\n",
+       "a{l1} b{l2} c{l3} w{l7} x{l4} y{l5} z{l6}"},
       {"lines: a remembered search, then a declaration across lines",
        "a(\nb(\n) x\n) y\nc(\nd(\n)), e;\nint z;\n",
-       "a@1 b@2 e@7 x@3 y@4 z@8 c:-1/5; "},
+       "a{l1} b{l2} e{l7} x{l3} y{l4} z{l8} c{d-1 u5}"},
       {"lines: a remembered close ends a macro declaration",
-       "a(\n#define b(\n) x\n) y\nint z;\n", "a@1 x@3 y@4 z@5 b:-1/2; "},
+       "a(\n#define b(\n) x\n) y\nint z;\n",
+       "a{l1} x{l3} y{l4} z{l5} b{d-1 u2}"},
       {"lines: a definition after reading ahead; its lines are scanned",
-       "a(\nb(\n)\n)\n{\n  use;\n}\nint z;\n", "use@6 z@8 a:1/ b:0/2; "},
-      {"lines: the file ends while reading ahead", "a(\nb(\nc\n", "a@1 "},
+       "a(\nb(\n)\n)\n{\n  use;\n}\nint z;\n", "use{l6} z{l8} a{d1} b{d0 u2}"},
+      {"lines: the file ends while reading ahead", "a(\nb(\nc\n", "a{l1}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

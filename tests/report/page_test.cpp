@@ -1,4 +1,4 @@
-// Page layout, the users-list printer, the global variables section and the
+// Page layout, the users lists, the global variables section and the
 // function summary.
 #include <gtest/gtest.h>
 
@@ -70,16 +70,40 @@ class UsersTest : public report_test {
     add_module("A.C");  // 1
     add_module("H.H");  // 2
   }
+
+  // The globals section as a full listing prints it.
+  void print_globals(int width) {
+    listing_sections(out, view(), width, 1).print_globals();
+  }
+
+  // The users list of a global that has these lines and no other global:
+  // its entry in the globals section after "     <name> [int]     ", which
+  // is where the list starts (at column name.size() + 16).
+  std::string users_list(const std::vector<line_ref>& lines, int width,
+                         const std::string& name = "g") {
+    syms.globals_root.clear();
+    syms.globals_root[name] = {1, {lines.begin(), lines.end()}};
+    print_globals(width);
+    const std::string section = take_output();
+    const std::string head =
+        header(width) + std::string(width == 79 ? 14 : 40, ' ') +
+        "G L O B A L  V A R I A B L E S / C O N S T A N T S\n" +
+        rule(width, '=') + "     " + name + " [int]     ";
+    const std::string tail = "\n" + rule(width, '-') + "\f\n";
+    EXPECT_EQ(section.substr(0, head.size()), head);
+    EXPECT_TRUE(section.ends_with(tail));
+    if (section.size() < head.size() + tail.size()) return section;
+    return section.substr(head.size(),
+                          section.size() - head.size() - tail.size());
+  }
 };
 
 TEST_F(UsersTest, AGroupPerRunOfOneModule) {
-  print_users(out, view(), {{10, 1}, {3, 2}, {40, 1}}, 79, 0);
-  EXPECT_EQ(take_output(),
+  EXPECT_EQ(users_list({{10, 1}, {3, 2}, {40, 1}}, 79),
             "\n        {A.C         }  10    "
             "\n        {H.H         }  3     "
             "\n        {A.C         }  40    ");
-  print_users(out, view(), {{10, 1}, {12, 1}, {3, 2}, {4, 2}}, 131, 0);
-  EXPECT_EQ(take_output(),
+  EXPECT_EQ(users_list({{10, 1}, {12, 1}, {3, 2}, {4, 2}}, 131),
             "\n        {A.C         }  10    12    "
             "\n        {H.H         }  3     4     ");
 }
@@ -97,8 +121,8 @@ TEST_F(UsersTest, WrapsAtTheWidth) {
     SCOPED_TRACE(std::to_string(c.count) + " at " + std::to_string(c.width));
     std::vector<line_ref> lines;
     for (int i = 1; i <= c.count; ++i) lines.push_back({100 + i, 1});
-    print_users(out, view(), lines, c.width, 0);
-    const std::vector<std::string> out = split_lines(take_output());
+    const std::vector<std::string> out =
+        split_lines(users_list(lines, c.width));
     ASSERT_EQ(out.size(), c.per_line.size() + 1);
     EXPECT_EQ(out[0], "");
     int next = 101;
@@ -118,20 +142,20 @@ TEST_F(UsersTest, EveryListStartsWithAHeadingAlsoInModuleThousand) {
   // reference lies in module 1000 gets its heading like any other.
   for (int i = 3; i <= 1000; ++i) add_module("M" + std::to_string(i));
   ASSERT_EQ(module_names[1000], "M1000");
-  print_users(out, view(), {{5, 1000}, {6, 1000}, {7, 1}}, 79, 0);
-  EXPECT_EQ(take_output(),
+  EXPECT_EQ(users_list({{5, 1000}, {6, 1000}, {7, 1}}, 79),
             "\n        {M1000       }  5     6     "
             "\n        {A.C         }  7     ");
-  // From a start column near the width the heading still comes first.
-  print_users(out, view(), {{5, 1000}}, 79, 76);
-  EXPECT_EQ(take_output(), "\n        {M1000       }  5     ");
+  // From a start column near the width (76, after a name of 60) the
+  // heading still comes first.
+  EXPECT_EQ(users_list({{5, 1000}}, 79, std::string(60, 'n')),
+            "\n        {M1000       }  5     ");
 }
 
 TEST_F(UsersTest, GlobalsSection) {
   syms.globals_root["p->next"] = {9, {{5, 1}}};
   syms.globals_root["count"] = {1, {{3, 1}, {7, 1}, {2, 2}}};
   syms.globals_root["Zero"] = {0, {{1, 2}}};
-  print_globals_section(out, view(), 79);
+  print_globals(79);
   EXPECT_EQ(take_output(),
             header(79) + std::string(14, ' ') +
                 "G L O B A L  V A R I A B L E S / C O N S T A N T S\n" +
@@ -147,7 +171,7 @@ TEST_F(UsersTest, GlobalsSection) {
 }
 
 TEST_F(UsersTest, EmptySections) {
-  print_globals_section(out, view(), 131);
+  print_globals(131);
   EXPECT_EQ(take_output(),
             header(131) + std::string(40, ' ') +
                 "G L O B A L  V A R I A B L E S / C O N S T A N T S\n" +

@@ -21,6 +21,12 @@ class VerboseTest : public report_test {
     add_module("B.C");  // 2
   }
 
+  // The verbose section as a full listing prints it, made by one thread or
+  // by two.
+  void print_verbose(int width, int threads = verbose_threads()) {
+    listing_sections(out, view(), width, threads).print_verbose();
+  }
+
   std::string section(int width, const std::string& entries) {
     return header(width) + std::string(width == 79 ? 31 : 57, ' ') +
            "F U N C T I O N S\n" + rule(width, '=') + entries + "\f\n";
@@ -28,7 +34,7 @@ class VerboseTest : public report_test {
 
   // The lines of the section between its title rule and its end.
   std::vector<std::string> entry_lines(int width) {
-    print_verbose_section(out, view(), width);
+    print_verbose(width);
     std::string out = take_output();
     out = out.substr(out.find(rule(width, '=')) + rule(width, '=').size());
     out.resize(out.size() - 2);  // "\f\n"
@@ -43,7 +49,7 @@ TEST_F(VerboseTest, WorkedEntry) {
       " show 1\n a 1 b 1\n a 1 10 13\n b 1 10 13\n s 1 12 13 14 15\n"
       "\v total 1 13\n\n");
   add_func("show", 1, 0);  // only called: no entry without -o
-  print_verbose_section(out, view(), 79);
+  print_verbose(79);
   EXPECT_EQ(take_output(),
             section(79, "add()  [int] : {A.C} : 10\n" + rule(79, '=') +
                             "   USERS:\n"
@@ -195,11 +201,11 @@ TEST_F(VerboseTest, UndefinedFunctionsOnlyWithO) {
   const std::string u_entry = "u()  [int] : {B.C} : 7\n" + rule(79, '=') +
                               "   USERS:  [NONE]\n" + rule(79, '=');
 
-  print_verbose_section(out, view(), 79);
+  print_verbose(79);
   EXPECT_EQ(take_output(), section(79, f_entry + u_entry));
 
   list_undefined = 1;
-  print_verbose_section(out, view(), 79);
+  print_verbose(79);
   EXPECT_EQ(take_output(),
             section(79, f_entry + "g()  [int] : {A.C} : 0\n" + rule(79, '=') +
                             "   USERS:\n        {A.C         }  4     \n" +
@@ -241,7 +247,7 @@ TEST_F(VerboseTest, FormatTextInPairs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
     format_string = c.format;
-    print_verbose_section(out, view(), 79);
+    print_verbose(79);
     EXPECT_EQ(
         take_output(),
         section(79, "f()  [int] : {A.C} : 3\n" + rule(79, '=') +
@@ -266,9 +272,9 @@ TEST_F(VerboseTest, TwoThreadsWriteWhatOneWrites) {
   for (int undefined : {0, 1}) {
     SCOPED_TRACE(undefined);
     list_undefined = undefined;
-    print_verbose_section(out, view(), 79, 1);
+    print_verbose(79, 1);
     const std::string one = take_output();
-    print_verbose_section(out, view(), 79, 2);
+    print_verbose(79, 2);
     EXPECT_EQ(take_output(), one);
     std::size_t entries = 0;
     for (std::size_t at = one.find("()  ["); at != std::string::npos;

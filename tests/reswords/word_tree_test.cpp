@@ -9,10 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "base/fatal.h"
+#include "base/files.h"
+#include "support/files.h"
+#include "support/program_run.h"
 
 namespace vintra {
 namespace {
+
+using testing_util::file_of;
+using testing_util::program_output;
+using testing_util::run_program;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -159,18 +165,9 @@ TEST(FindWord, RememberedMissIsForgottenAfterCoveringInsertion) {
   EXPECT_EQ(find_word(t, "abce", false), 1);
 }
 
-// A stream holding exactly the given bytes.
-std::FILE* stream_of(const std::string& text) {
-  std::FILE* f = std::tmpfile();
-  if (f == nullptr) return nullptr;
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::rewind(f);
-  return f;
-}
-
 std::vector<std::string> load_from(const std::string& text) {
   word_tree t;
-  std::FILE* f = stream_of(text);
+  std::FILE* f = file_of(text);
   EXPECT_NE(f, nullptr);
   if (f == nullptr) return {};
   load_reserved_words(t, f);
@@ -209,7 +206,7 @@ TEST(LoadReservedWords, LinesFromStream) {
 TEST(LoadReservedWords, LongWildcardLineCoversItsPrefix) {
   const std::string prefix(200, 'p');
   word_tree t;
-  std::FILE* f = stream_of("m\n" + prefix + "*\n");
+  std::FILE* f = file_of("m\n" + prefix + "*\n");
   ASSERT_NE(f, nullptr);
   load_reserved_words(t, f);
   std::fclose(f);
@@ -217,15 +214,28 @@ TEST(LoadReservedWords, LongWildcardLineCoversItsPrefix) {
   EXPECT_EQ(find_word(t, prefix.substr(0, 80), false), 0);
 }
 
+// The program started by a path in a directory of its own, as if installed
+// there, on an empty a.c beside it. It prints the function summary alone
+// (-s), which leaves the words as the run read them.
 class TempDir : public ::testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/vintra_words_XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = std::string(tmpl) + "/";
+    program_ = dir_ + "vintra";
+    source_ = dir_ + "a.c";
+    std::FILE* f = std::fopen(source_.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
+  program_output run_here(run_state& run) {
+    return run_program(run, {program_.c_str(), "-s", source_.c_str()});
+  }
   std::string dir_;
+  std::string program_;
+  std::string source_;
 };
 
 TEST_F(TempDir, LoadsFromProgramDirectory) {
@@ -233,24 +243,24 @@ TEST_F(TempDir, LoadsFromProgramDirectory) {
   ASSERT_NE(f, nullptr);
   std::fputs("* keywords\nint\nstr*\n", f);
   std::fclose(f);
-  word_tree t;
-  load_reserved_words(t, dir_);
-  EXPECT_EQ(find_word(t, "int", false), 1);
-  EXPECT_EQ(find_word(t, "strlen", false), 1);
-  EXPECT_EQ(find_word(t, "* keywords", false), 0);
+  run_state run;
+  EXPECT_EQ(run_here(run).status, 0);
+  EXPECT_EQ(find_word(run.words, "int", false), 1);
+  EXPECT_EQ(find_word(run.words, "strlen", false), 1);
+  EXPECT_EQ(find_word(run.words, "* keywords", false), 0);
 }
 
 TEST_F(TempDir, MissingFileIsFatal) {
-  word_tree t;
-  try {
-    load_reserved_words(t, dir_);
-    FAIL() << "no error for a missing res_word.txt";
-  } catch (const fatal_error& e) {
-    EXPECT_STREQ(e.what(),
-                 "\n\aERROR: Can't find res_word.txt\n"
-                 "* * * * Terminating...\n");
-    EXPECT_EQ(e.status, 1);
-  }
+  // Without one beside it, the program reads an installed word file.
+  const std::string installed =
+      find_word_file(program_word_file_places(program_.c_str()));
+  if (!installed.empty()) GTEST_SKIP() << installed << " is found instead";
+  run_state run;
+  const program_output o = run_here(run);
+  EXPECT_EQ(o.err,
+            "\n\aERROR: Can't find res_word.txt\n"
+            "* * * * Terminating...\n");
+  EXPECT_EQ(o.status, 1);
 }
 
 }  // namespace

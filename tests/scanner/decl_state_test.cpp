@@ -4,12 +4,17 @@
 
 #include <string>
 
-#include "scan_run.h"
+#include "support/dump.h"
+#include "support/scan_run.h"
 
 namespace vintra {
 namespace {
 
-// The flags that update_declaration_state and lookup_type_keyword touch.
+using testing_util::dump_globals;
+using testing_util::scan_run;
+using testing_util::var_of;
+
+// The flags that update_declaration_state and apply_type_keyword touch.
 std::string flags(const decl_state& d) {
   return "decl=" + std::to_string(d.decl_type) +
          " tag=" + std::to_string(d.tag_type) +
@@ -127,6 +132,13 @@ TEST(UpdateDeclarationState, FirstCloseParenEndsNestedParens) {
   EXPECT_EQ(d.in_parens, 0);
 }
 
+// What the scan does with a reserved word: the word's index among the type
+// words, when it has one, applied to the declaration state.
+void apply_word(const type_table& types, decl_state& d, std::string_view word) {
+  const int i = type_word_index(types, word);
+  if (i != 0) apply_type_keyword(d, i);
+}
+
 TEST(LookupTypeKeyword, Table) {
   type_table types;
   word_tree words;
@@ -169,7 +181,7 @@ TEST(LookupTypeKeyword, Table) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     decl_state d = c.before;
-    lookup_type_keyword(types, d, c.word);
+    apply_word(types, d, c.word);
     EXPECT_EQ(flags(d), flags(c.after));
   }
 }
@@ -186,7 +198,7 @@ TEST(AddTypeName, AppendsAndReservesWithoutLimit) {
   EXPECT_EQ(find_word(words, "t180", false), 1);
   EXPECT_EQ(find_word(words, "t184", false), 1);
   decl_state d;
-  lookup_type_keyword(types, d, "t184");
+  apply_word(types, d, "t184");
   EXPECT_EQ(d.decl_type, 204);
 }
 
@@ -198,7 +210,8 @@ TEST(DeclarationFlow, StructWithDeclarator) {
   ASSERT_EQ(r.run.types.type_count(), 21);
   EXPECT_EQ(r.run.types.type_names[20], "point");
   EXPECT_EQ(find_word(r.run.words, "point", false), 1);
-  EXPECT_EQ(r.globals(), "origin@1 x@1 y@1");
+  EXPECT_EQ(dump_globals(r.run.syms.globals_root, "l"),
+            "origin{l1} x{l1} y{l1}");
   EXPECT_EQ(r.global_type("x"), 1);
   EXPECT_EQ(r.global_type("y"), 1);
   EXPECT_EQ(r.global_type("origin"), 20);
@@ -221,7 +234,7 @@ TEST(DeclarationFlow, TypedefStruct) {
     SCOPED_TRACE(w);
     EXPECT_EQ(find_word(r.run.words, w, false), 1);
   }
-  EXPECT_EQ(r.globals(), "v@1");
+  EXPECT_EQ(dump_globals(r.run.syms.globals_root, "l"), "v{l1}");
   EXPECT_EQ(r.global_type("v"), 1);
   EXPECT_EQ(flags(r.run.decl), flags(decl_state{}));
 
@@ -239,47 +252,47 @@ TEST(DeclarationFlow, DeclaratorTypes) {
   } cases[] = {
       {"initialiser",
        "int a = b, c;\n",
-       "a@1 b@1 c@1",
+       "a{l1} b{l1} c{l1}",
        {{"a", 1}, {"b", 0}, {"c", 1}},
        20},
       // The ; after 1 ends the struct declaration and stops the update, so
       // w is still taken as part of an initialiser.
       {"struct with initialiser, then int",
        "struct n {int a;} v = 1;\nint w;\n",
-       "a@1 v@1 w@2",
+       "a{l1} v{l1} w{l2}",
        {{"a", 1}, {"v", 20}, {"w", 0}},
        21},
-      {"cast", "x = (char)y;\n", "x@1 y@1", {{"x", 0}, {"y", 0}}, 20},
+      {"cast", "x = (char)y;\n", "x{l1} y{l1}", {{"x", 0}, {"y", 0}}, 20},
       {"define",
        "#define SIZE 10\nz;\n",
-       "SIZE@1 z@2",
+       "SIZE{l1} z{l2}",
        {{"SIZE", 8}, {"z", 0}},
        20},
       {"array dimension",
        "int a[N];\nint m;\n",
-       "N@1 a@1 m@2",
+       "N{l1} a{l1} m{l2}",
        {{"N", 0}, {"a", 1}, {"m", 1}},
        20},
       {"union tag is no type name",
        "union u { int a; } v;\n",
-       "a@1 u@1 v@1",
+       "a{l1} u{l1} v{l1}",
        {{"u", 15}, {"a", 1}},
        20},
       {"enum tag is no type name",
        "enum e { A, B } w;\n",
-       "A@1 B@1 e@1 w@1",
+       "A{l1} B{l1} e{l1} w{l1}",
        {{"e", 4}},
        20},
       {"tag covers only the next identifier",
        "struct s v;\n",
-       "v@1",
+       "v{l1}",
        {{"v", 20}},
        21},
-      {"unsigned long", "unsigned long q;\n", "q@1", {{"q", 3}}, 20},
+      {"unsigned long", "unsigned long q;\n", "q{l1}", {{"q", 3}}, 20},
       // short is not among the test's reserved words.
       {"type word not reserved",
        "short s;\n",
-       "s@1 short@1",
+       "s{l1} short{l1}",
        {{"short", 0}, {"s", 0}},
        20},
   };
@@ -287,7 +300,7 @@ TEST(DeclarationFlow, DeclaratorTypes) {
     SCOPED_TRACE(c.name);
     scan_run r;
     r.scan(c.source);
-    EXPECT_EQ(r.globals(), c.globals);
+    EXPECT_EQ(dump_globals(r.run.syms.globals_root, "l"), c.globals);
     for (const auto& [name, type] : c.types) {
       SCOPED_TRACE(name);
       EXPECT_EQ(r.global_type(name), type);
@@ -304,7 +317,7 @@ TEST(DeclarationFlow, TypedefFunctionPointerNamesBoth) {
   ASSERT_EQ(r.run.types.type_count(), 22);
   EXPECT_EQ(r.run.types.type_names[20], "fp");
   EXPECT_EQ(r.run.types.type_names[21], "x");
-  EXPECT_EQ(r.globals(), "");
+  EXPECT_EQ(dump_globals(r.run.syms.globals_root, "l"), "");
   EXPECT_EQ(r.run.decl.typedef_pending, 0);
 }
 
@@ -313,8 +326,8 @@ TEST(DeclarationFlow, ParameterListTypes) {
   r.scan("int f(int a, char *b)\n");
   const var_tree& params = r.run.syms.params_root;
   ASSERT_EQ(params.size(), 2u);
-  EXPECT_EQ(params.at("a").type, 1);
-  EXPECT_EQ(params.at("b").type, 2);
+  EXPECT_EQ(var_of(params, "a").type, 1);
+  EXPECT_EQ(var_of(params, "b").type, 2);
   EXPECT_EQ(r.run.decl.in_param_list, 0);
   EXPECT_EQ(r.run.decl.decl_type, 0);
   EXPECT_EQ(r.run.decl.in_parens, 0);

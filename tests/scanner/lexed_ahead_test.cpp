@@ -10,27 +10,26 @@
 #include <string>
 #include <vector>
 
-#include "scan_run.h"
 #include "classification/scan.h"
+#include "support/dump.h"
+#include "support/scan_run.h"
 
 namespace vintra {
 namespace {
 
+using testing_util::dump_functions;
+using testing_util::dump_globals;
+using testing_util::scan_run;
+
 // Everything a scan leaves behind that the report is made from.
 std::string scan_result(scan_run& r) {
-  std::string result = r.globals() + "\n" + r.output() + "\n";
-  std::fflush(r.run.records.record_file);
-  std::rewind(r.run.records.record_file);
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, r.run.records.record_file)) > 0)
-    result.append(buf, n);
-  for (const func_rec* f : sorted_functions(r.run.syms.functions_root))
-    result += "\n" + std::string(f->name) + ":" + std::to_string(f->line) + ":" +
-              std::to_string(f->users.size()) + ":" + std::to_string(f->calls.size());
+  std::string result = dump_globals(r.run.syms.globals_root) + "\n" +
+                       r.output() + "\n" + r.record_bytes() + "\n" +
+                       dump_functions(r.run.syms.functions_root);
   const decl_state& d = r.run.decl;
-  for (int v : {d.decl_type, d.tag_type, d.typedef_pending, d.in_init, d.in_braces,
-                d.in_brackets, d.in_parens, d.in_param_list, d.after_scope})
+  for (int v :
+       {d.decl_type, d.tag_type, d.typedef_pending, d.in_init, d.in_braces,
+        d.in_brackets, d.in_parens, d.in_param_list, d.after_scope})
     result += " " + std::to_string(v);
   return result;
 }
@@ -39,12 +38,15 @@ std::string scan_result(scan_run& r) {
 std::string dump(const lexed_file& f) {
   std::string out;
   for (const lexed_line& l : f.lines)
-    out += std::to_string(l.offset_and_states) + "," + std::to_string(l.first_event) +
-           "," + std::to_string(l.first_name) + " ";
+    out += std::to_string(l.offset_and_states) + "," +
+           std::to_string(l.first_event) + "," + std::to_string(l.first_name) +
+           " ";
   out += "|";
   for (const lex_event& e : f.out.events)
-    out += std::to_string(e.pos) + ":" + std::to_string(static_cast<int>(e.kind)) + ":" +
-           std::to_string(static_cast<int>(e.c)) + ":" + std::to_string(e.flags) + " ";
+    out += std::to_string(e.pos) + ":" +
+           std::to_string(static_cast<int>(e.kind)) + ":" +
+           std::to_string(static_cast<int>(e.c)) + ":" +
+           std::to_string(e.flags) + " ";
   out += "|";
   for (const lex_name& n : f.out.names)
     out += std::to_string(n.hash) + ":" + std::to_string(n.first_len) + ":" +
@@ -72,7 +74,7 @@ void scan_lexed(scan_run& r, const std::string& text) {
     EXPECT_EQ(dump(lexed), dump(expected));
   }
   line_reader reader(std::move(bytes), text.size());
-  scan_context scan = r.run.scan();
+  scan_context scan = r.next_file();
   scan_file(scan, reader, lexed);
 }
 
@@ -118,12 +120,15 @@ TEST(LexedAhead, ScansAsLineByLine) {
       "#define N 1 \\\nh(a) b\nint k;\n",
       // the line feed ends a definition and the "::" mark
       "#define A 1\n(b);\nvoid f()\n{\n  int g;\n  x = ::\n  g;\n}\n",
-      "void f()\n{\n  int g;\n  ::g = 1;\n  g = 2;\n  h ::+ // c\n  g = 3;\n}\n",
+      "void f()\n{\n  int g;\n  ::g = 1;\n  g = 2;\n  h ::+ // c\n  g = "
+      "3;\n}\n",
       // initializers, brackets and lists in a body
-      "void g(void)\n{\n  int a = 1, b, c[2] = {3, 4}, *d;\n  b = a; d = c;\n}\n",
+      "void g(void)\n{\n  int a = 1, b, c[2] = {3, 4}, *d;\n  b = a; d = "
+      "c;\n}\n",
       // lines without names (not copied for the walk) between and inside
       // declarations and bodies, and within a declaration's read-ahead
-      "int f(int a\n,\n)\n;\nint g(void)\n{\n{\n}\n}\n};\n#\nint h;\n(\n);\nint k(\n)\n{\n}\n",
+      "int f(int a\n,\n)\n;\nint g(void)\n{\n{\n}\n}\n};\n#\nint "
+      "h;\n(\n);\nint k(\n)\n{\n}\n",
       // functions, calls, braces
       "int main()\n{\n  foo(1);\n  bar();\n  { int i; i = main(); }\n}\n"
       "int foo(int x)\n{\n  return x;\n}\n}\n",
@@ -135,9 +140,11 @@ TEST(LexedAhead, ScansAsLineByLine) {
       "#define E x\\\nerror z\ny\n#pragma\"x z\n#include\"none.h\nint k;\n",
       "void f(void)\n{\n  g(L'a', \"b\"c);\n}\nint h;\n",
       // braces across the branches of conditional directives
-      "void f(void)\n{\n#ifdef W\n  if (a) {\n#else\n  if (b) {\n#endif\n    g();\n  }\n}\n"
+      "void f(void)\n{\n#ifdef W\n  if (a) {\n#else\n  if (b) {\n#endif\n    "
+      "g();\n  }\n}\n"
       "int h(void)\n{\n  k();\n}\n",
-      "#if A\n{\n#elif B\n{{\n#else\n#endif\n}\nint f(void)\n{\n}\n#endif\n#else\n",
+      "#if A\n{\n#elif B\n{{\n#else\n#endif\n}\nint "
+      "f(void)\n{\n}\n#endif\n#else\n",
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.substr(0, 60));
@@ -151,9 +158,8 @@ TEST(LexedAhead, ScansAsLineByLine) {
 
 TEST(LexedAhead, StateCarriesAcrossFilesTheSameWay) {
   const std::vector<std::string> files = {
-      "int a /* open\n", "comment */ , b;\nint f(x,\n", "y);\n",
-      "char *s = \"open\n", "\"; int g(void)\n{\n  a = b;\n",
-      "}\n"};
+      "int a /* open\n",    "comment */ , b;\nint f(x,\n",    "y);\n",
+      "char *s = \"open\n", "\"; int g(void)\n{\n  a = b;\n", "}\n"};
   scan_run by_line;
   scan_run ahead;
   for (const std::string& text : files) {

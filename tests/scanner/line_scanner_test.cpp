@@ -1,18 +1,21 @@
-#include "classification/scan.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "scan_run.h"
+#include "classification/scan.h"
+#include "support/dump.h"
+#include "support/scan_run.h"
 
 namespace vintra {
 namespace {
 
+using testing_util::dump_globals;
+using testing_util::scan_run;
+
 struct ScanCase {
   const char* name;
   std::string source;
-  std::string globals;  // what scan_run::globals() gives afterwards
+  std::string globals;  // names and lines of the globals afterwards
 };
 
 void check_globals(const ScanCase* begin, const ScanCase* end) {
@@ -20,7 +23,7 @@ void check_globals(const ScanCase* begin, const ScanCase* end) {
     SCOPED_TRACE(c->name);
     scan_run r;
     r.scan(c->source);
-    EXPECT_EQ(r.globals(), c->globals);
+    EXPECT_EQ(dump_globals(r.run.syms.globals_root, "l"), c->globals);
   }
 }
 
@@ -29,31 +32,33 @@ void check_globals(const ScanCase* begin, const ScanCase* end) {
 // identifiers the walk handed on and on which line it saw them.
 TEST(ScanFile, CommentsAndLiterals) {
   const ScanCase cases[] = {
-      {"line comment", "x = 1; // y\n", "x@1"},
+      {"line comment", "x = 1; // y\n", "x{l1}"},
       {"// inside a literal is part of it", "a = \"http://x\"; b\nc = 1;\n",
-       "a@1 b@1 c@2"},
+       "a{l1} b{l1} c{l2}"},
       {"// inside a block comment is part of it", "/* a // b */ c\nd\n",
-       "c@1 d@2"},
-      {"// inside a character literal", "e = '/'; f = '//'; g\n", "e@1 f@1 g@1"},
+       "c{l1} d{l2}"},
+      {"// inside a character literal", "e = '/'; f = '//'; g\n",
+       "e{l1} f{l1} g{l1}"},
       {"comment opened in a literal ends at its closing quote",
-       "s = \"/*\"; t = u;\n", "s@1 t@1 u@1"},
-      {"/*/ closes again at its own star", "/*/ text */ w\n", "text@1 w@1"},
-      {"block comment across lines", "/* a\n b */ c\n", "c@2"},
-      {"// directly after an identifier", "y//c\n", "y@1"},
-      {"/* directly after an identifier", "y/*c*/ z\n", "y@1 z@1"},
-      {"wide string literal", "v = L\"s\"; w\n", "L@1 v@1 w@1"},
+       "s = \"/*\"; t = u;\n", "s{l1} t{l1} u{l1}"},
+      {"/*/ closes again at its own star", "/*/ text */ w\n", "text{l1} w{l1}"},
+      {"block comment across lines", "/* a\n b */ c\n", "c{l2}"},
+      {"// directly after an identifier", "y//c\n", "y{l1}"},
+      {"/* directly after an identifier", "y/*c*/ z\n", "y{l1} z{l1}"},
+      {"wide string literal", "v = L\"s\"; w\n", "L{l1} v{l1} w{l1}"},
       {"literals glued to a macro name", "f = \"%\"PRIuMAX\"\\n\"; g\n",
-       "PRIuMAX@1 f@1 g@1"},
-      {"character literal after a name", "c = u8'x'; d\n", "c@1 d@1 u8@1"},
-      {"number tail then a literal", "n = 1L\"s\"; m\n", "m@1 n@1"},
-      {"escaped single quote", "c = '\\''; d = 1;\n", "c@1 d@1"},
-      {"escaped double quote", "e = \"a\\\"b\"; g = 1;\n", "e@1 g@1"},
+       "PRIuMAX{l1} f{l1} g{l1}"},
+      {"character literal after a name", "c = u8'x'; d\n",
+       "c{l1} d{l1} u8{l1}"},
+      {"number tail then a literal", "n = 1L\"s\"; m\n", "m{l1} n{l1}"},
+      {"escaped single quote", "c = '\\''; d = 1;\n", "c{l1} d{l1}"},
+      {"escaped double quote", "e = \"a\\\"b\"; g = 1;\n", "e{l1} g{l1}"},
       {"escaped backslash before the closing quote", "e = \"a\\\\\"; g = 1;\n",
-       "e@1 g@1"},
-      {"other quote inside a literal", "q = 'x\"'; r = 1;\n", "q@1 r@1"},
+       "e{l1} g{l1}"},
+      {"other quote inside a literal", "q = 'x\"'; r = 1;\n", "q{l1} r{l1}"},
       {"literal continued by a backslash", "s = \"ab\\\ncd\" ; t;\n",
-       "s@1 t@2"},
-      {"literal left open carries on", "s = \"ab\ncd\" t;\n", "s@1 t@2"},
+       "s{l1} t{l2}"},
+      {"literal left open carries on", "s = \"ab\ncd\" t;\n", "s{l1} t{l2}"},
   };
   check_globals(std::begin(cases), std::end(cases));
 }
@@ -61,12 +66,12 @@ TEST(ScanFile, CommentsAndLiterals) {
 TEST(ScanFile, NumbersAndMemberChains) {
   const std::string long_name(300, 'n');
   const ScanCase cases[] = {
-      {"number tails", "n = 0x1F + 10L + 1.5e3f + 1e5 + x1;\n", "n@1 x1@1"},
-      {"_ ends a number tail", "n = 7a_b;\n", "b@1 n@1"},
-      {"member chains", "a.b = p->q->r;\n", "a.b@1 p->q->r@1"},
-      {"(*p).x", "(*p).x = (*q)->y;\n", "p.x@1 q->y@1"},
-      {"index ends a chain", "s.v[3] = k;\n", "k@1 s.v@1"},
-      {"identifier longer than 254", long_name + " = 1;\n", long_name + "@1"},
+      {"number tails", "n = 0x1F + 10L + 1.5e3f + 1e5 + x1;\n", "n{l1} x1{l1}"},
+      {"_ ends a number tail", "n = 7a_b;\n", "b{l1} n{l1}"},
+      {"member chains", "a.b = p->q->r;\n", "a.b{l1} p->q->r{l1}"},
+      {"(*p).x", "(*p).x = (*q)->y;\n", "p.x{l1} q->y{l1}"},
+      {"index ends a chain", "s.v[3] = k;\n", "k{l1} s.v{l1}"},
+      {"identifier longer than 254", long_name + " = 1;\n", long_name + "{l1}"},
   };
   check_globals(std::begin(cases), std::end(cases));
 }
@@ -74,41 +79,42 @@ TEST(ScanFile, NumbersAndMemberChains) {
 TEST(ScanFile, LinesAndLineNumbers) {
   const ScanCase cases[] = {
       {"empty file", "", ""},
-      {"last line with line end", "a\nb\n", "a@1 b@2"},
-      {"last line without line end", "a\nb", "a@1 b@2"},
-      {"empty lines count", "\n\n\nz\n", "z@4"},
-      {"crlf", "a\r\nb\r\n", "a@1 b@2"},
-      {"NUL ends the line's text", std::string("a\0b\nc\n", 6), "a@1 c@2"},
+      {"last line with line end", "a\nb\n", "a{l1} b{l2}"},
+      {"last line without line end", "a\nb", "a{l1} b{l2}"},
+      {"empty lines count", "\n\n\nz\n", "z{l4}"},
+      {"crlf", "a\r\nb\r\n", "a{l1} b{l2}"},
+      {"NUL ends the line's text", std::string("a\0b\nc\n", 6), "a{l1} c{l2}"},
       {"long line read whole", std::string(400, ' ') + "far\nnear\n",
-       "far@1 near@2"},
+       "far{l1} near{l2}"},
       {"line longer than the read buffer",
-       std::string(300000, ' ') + "far\nnear\n", "far@1 near@2"},
-      {"same name twice on a line", "a = a;\na;\n", "a@1,2"},
+       std::string(300000, ' ') + "far\nnear\n", "far{l1} near{l2}"},
+      {"same name twice on a line", "a = a;\na;\n", "a{l1,2}"},
   };
   check_globals(std::begin(cases), std::end(cases));
 }
 
 TEST(ScanFile, DirectivesAndLineEnders) {
   const ScanCase cases[] = {
-      {"error ends a directive line", "#error z\ny\n", "y@2"},
-      {"# inside a literal makes a directive", "x = \"#\"; error z\n", "x@1"},
+      {"error ends a directive line", "#error z\ny\n", "y{l2}"},
+      {"# inside a literal makes a directive", "x = \"#\"; error z\n", "x{l1}"},
       {"# inside a comment makes a directive", "/* # */ error z\n", ""},
-      {"error outside a directive is a word", "x = 1; error z\n", "x@1 z@1"},
-      {"directive ends with its line", "#x\nerror z\n", "x@1 z@2"},
-      {"# directly after an identifier", "x#error z\n", "x@1 z@1"},
-      {"pragma ends any line", "#pragma once x\ny; pragma w\n", "y@2"},
-      {"include ends any line", "x include y\nw\n", "w@2 x@1"},
+      {"error outside a directive is a word", "x = 1; error z\n",
+       "x{l1} z{l1}"},
+      {"directive ends with its line", "#x\nerror z\n", "x{l1} z{l2}"},
+      {"# directly after an identifier", "x#error z\n", "x{l1} z{l1}"},
+      {"pragma ends any line", "#pragma once x\ny; pragma w\n", "y{l2}"},
+      {"include ends any line", "x include y\nw\n", "w{l2} x{l1}"},
       // The backslash keeps the next line a directive and its line feed
       // from ending the define: the macro text in parentheses stays
       // unclassified.
-      {"continued define", "#define M(a) \\\n  (a + b)\nint x;\n", "x@3"},
+      {"continued define", "#define M(a) \\\n  (a + b)\nint x;\n", "x{l3}"},
       {"define ends at the line feed", "#define M(a) \n  (a + b)\nint x;\n",
-       "a@2 b@2 x@3"},
+       "a{l2} b{l2} x{l3}"},
       {"continued line stays a directive", "#define E \\\nerror z\ny\n",
-       "E@1 y@3"},
+       "E{l1} y{l3}"},
       {"backslash directly after a name continues the line",
-       "#define E x\\\nerror z\ny\n", "E@1 x@1 y@3"},
-      {"a quote after pragma opens no literal", "#pragma\"x z\ny\n", "y@2"},
+       "#define E x\\\nerror z\ny\n", "E{l1} x{l1} y{l3}"},
+      {"a quote after pragma opens no literal", "#pragma\"x z\ny\n", "y{l2}"},
   };
   check_globals(std::begin(cases), std::end(cases));
 }
@@ -118,7 +124,7 @@ TEST(ScanFile, IncludeLineRestIsDropped) {
   r.run.opts.xref_quote_includes = 0;
   r.run.opts.xref_angle_includes = 0;
   r.scan("#include \"nothere_zz.h\" z\nw\n");
-  EXPECT_EQ(r.globals(), "w@2");
+  EXPECT_EQ(dump_globals(r.run.syms.globals_root, "l"), "w{l2}");
   EXPECT_EQ(r.output(), "");
 }
 
@@ -181,11 +187,12 @@ TEST(ScanFile, FunctionBodyEndsWhereDepthReturnsToZero) {
 
 TEST(ScanFile, ScopeOperatorInBodyMakesGlobal) {
   const ScanCase cases[] = {
-      {"::g", "int f(void)\n{\n  int g;\n  ::g = 1;\n}\n", "g@4"},
-      {":: then blank", "int f(void)\n{\n  int g;\n  :: g = 1;\n}\n", "g@4"},
+      {"::g", "int f(void)\n{\n  int g;\n  ::g = 1;\n}\n", "g{l4}"},
+      {":: then blank", "int f(void)\n{\n  int g;\n  :: g = 1;\n}\n", "g{l4}"},
       {"g alone is the local", "int f(void)\n{\n  int g;\n  g = 1;\n}\n", ""},
-      {"a::b is no scope", "int f(void)\n{\n  int b;\n  a::b = 1;\n}\n", "a@4"},
-      {":: outside a body", "int g;\n::g = 1;\n", "g@1,2"},
+      {"a::b is no scope", "int f(void)\n{\n  int b;\n  a::b = 1;\n}\n",
+       "a{l4}"},
+      {":: outside a body", "int g;\n::g = 1;\n", "g{l1,2}"},
   };
   check_globals(std::begin(cases), std::end(cases));
 }
@@ -217,8 +224,9 @@ lexed_name first_name(const char* line, std::size_t start) {
     if (ev.kind != lex_kind::name && ev.kind != lex_kind::number_tail) continue;
     const lex_name& n = out.names.front();
     const std::size_t end = out.end(ev, n);
-    const std::string text = n.first_len == 0 ? std::string(line + ev.pos, end - ev.pos)
-                                              : std::string(out.chain(n));
+    const std::string text = n.first_len == 0
+                                 ? std::string(line + ev.pos, end - ev.pos)
+                                 : std::string(out.chain(n));
     return {ev.kind, text, n.first_len, end};
   }
   return {lex_kind::reset, "", 0, 0};

@@ -9,12 +9,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "scan_fixture.h"
+#include "support/dump.h"
+#include "support/scan_run.h"
 
 namespace vintra {
 namespace {
 
+using testing_util::dump_records;
 using testing_util::dump_vars;
+using testing_util::file_text;
+using testing_util::kCKeywords;
 using testing_util::scan_run;
 
 const func_rec& function(scan_run& s, const char* name) {
@@ -25,7 +29,7 @@ const func_rec& function(scan_run& s, const char* name) {
 }
 
 TEST(RecordFile, WorkedBlock) {
-  scan_run s;
+  scan_run s(kCKeywords);
   s.scan(
       "\n"
       "\n"
@@ -65,7 +69,7 @@ TEST(RecordFile, WorkedBlock) {
 }
 
 TEST(RecordFile, EmptyBodyIsFourBytes) {
-  scan_run s;
+  scan_run s(kCKeywords);
   s.scan("void f(void)\n{\n}\n");
   EXPECT_EQ(s.record_bytes(), "\n\t\t\n");
   EXPECT_EQ(function(s, "f").record_pos, 0);
@@ -73,19 +77,19 @@ TEST(RecordFile, EmptyBodyIsFourBytes) {
 
 TEST(RecordFile, BlocksFollowOneAnother) {
   // An empty body, one with a local only, one with a global use only.
-  scan_run s;
+  scan_run s(kCKeywords);
   s.scan(
       "void e(void)\n{\n}\n"
       "void l(void)\n{\n  int i;\n}\n"
       "void g(void)\n{\n  i = 0;\n}\n");
-  EXPECT_EQ(s.records(), "|~~||~ i 1 6|||~~^ i 0 10||");
+  EXPECT_EQ(dump_records(s.record_bytes()), "|~~||~ i 1 6|||~~^ i 0 10||");
   EXPECT_EQ(function(s, "e").record_pos, 0);
   EXPECT_EQ(function(s, "l").record_pos, 4);
   EXPECT_EQ(function(s, "g").record_pos, 14);
 }
 
 TEST(RecordFile, FunctionDefinedTwiceKeepsTheLaterBlock) {
-  scan_run s;
+  scan_run s(kCKeywords);
   s.scan("static int f(void)\n{\n  a();\n}\n", "A.C");
   s.scan("\nstatic int f(void)\n{\n  b(); a();\n}\n", "B.C");
   EXPECT_EQ(s.record_bytes(), " a 1\n\t\t\n b 2 a 2\n\t\t\n");
@@ -97,7 +101,7 @@ TEST(RecordFile, FunctionDefinedTwiceKeepsTheLaterBlock) {
 }
 
 TEST(RecordFile, BodyThatNeverClosesLeavesItsParameters) {
-  scan_run s;
+  scan_run s(kCKeywords);
   s.scan("int f(int a)\n{\n  x = 1;\n", "A.C");
   s.scan("int g(int b)\n{\n}\n", "B.C");
   // g's block carries f's parameter too; its locals are its own.
@@ -108,8 +112,8 @@ TEST(RecordFile, BodyThatNeverClosesLeavesItsParameters) {
   const func_rec& f = function(s, "f");
   EXPECT_EQ(f.record_pos, -1);
   EXPECT_EQ(f.line, 1);
-  EXPECT_EQ(dump_vars(f.locals), "a[1]1");
-  EXPECT_EQ(dump_vars(f.globals_used), "x[0]3");
+  EXPECT_EQ(dump_vars(f.locals), "a{t1 l1}");
+  EXPECT_EQ(dump_vars(f.globals_used), "x{t0 l3}");
 }
 
 TEST(RecordFile, BodyDefinedAgainAfterOneThatNeverClosed) {
@@ -117,7 +121,7 @@ TEST(RecordFile, BodyDefinedAgainAfterOneThatNeverClosed) {
   // to g, whose block takes f's parameter. The second body goes on with the
   // records the first one left: a keeps its type and gains lines, x stays
   // one global use.
-  scan_run s;
+  scan_run s(kCKeywords);
   s.scan("int f(int a)\n{\n  x = a;\n", "A.C");
   s.scan("int g(void)\n{\n}\nint f(a)\n{\n  x = a + 1;\n}\n", "B.C");
   EXPECT_EQ(s.record_bytes(),
@@ -135,18 +139,21 @@ TEST(RecordFile, ReaderStopsAtTheEndOfABlockOfKnownLength) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
   std::string first;
-  for (int i = 0; first.size() < 10000; ++i) first += " n" + std::to_string(i) + " 1";
+  for (int i = 0; first.size() < 10000; ++i)
+    first += " n" + std::to_string(i) + " 1";
   first += "\n";
   const std::string second = " after 2\n";
   std::fputs(first.c_str(), file);
   std::fputs(second.c_str(), file);
   const auto read_all = [](record_reader& in) {
     std::string text;
-    for (int c = in.get(); c != EOF; c = in.get()) text.push_back(static_cast<char>(c));
+    for (int c = in.get(); c != EOF; c = in.get())
+      text.push_back(static_cast<char>(c));
     return text;
   };
   const record_map unmapped;
-  record_reader block(unmapped, file, 0, static_cast<std::uint32_t>(first.size()));
+  record_reader block(unmapped, file, 0,
+                      static_cast<std::uint32_t>(first.size()));
   EXPECT_EQ(read_all(block), first);
   record_reader next(unmapped, file, static_cast<long>(first.size()),
                      static_cast<std::uint32_t>(second.size()));
@@ -169,10 +176,9 @@ TEST(RecordFile, ReaderStopsAtTheEndOfABlockOfKnownLength) {
 // number read as digits is one that "%ld" writes the same.
 TEST(RecordFile, NumbersReadAsScanfReadsThem) {
   const char* const items[] = {
-      " 0",        " 7",         " 42",      " 1234567", " 12345678", " 99999999999",
-      " 007",      " 0012",      " -5",      " +5",      "  12",      "\t12",
-      " 12a",      " 9x",        " x",       " -",       " 1\v",      " 1\f",
-      " 2147483647",
+      " 0",    " 7",  " 42",  " 1234567", " 12345678",   " 99999999999", " 007",
+      " 0012", " -5", " +5",  "  12",     "\t12",        " 12a",         " 9x",
+      " x",    " -",  " 1\v", " 1\f",     " 2147483647",
   };
   const std::string tails[] = {"", "\n", " 3 4 5 6 7 8\n", "\t\n"};
   for (const char* item : items) {
@@ -195,7 +201,8 @@ TEST(RecordFile, NumbersReadAsScanfReadsThem) {
         if (read) {
           EXPECT_EQ(got, want);
           const int next = used < static_cast<int>(text.size())
-                               ? static_cast<unsigned char>(text[static_cast<std::size_t>(used)])
+                               ? static_cast<unsigned char>(
+                                     text[static_cast<std::size_t>(used)])
                                : EOF;
           EXPECT_EQ(in.get(), next);
         }
@@ -210,8 +217,10 @@ TEST(RecordFile, NumbersReadAsScanfReadsThem) {
           ASSERT_TRUE(read);
           char bytes[8];
           std::memcpy(bytes, &digits, sizeof bytes);
-          EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(n)), std::to_string(want));
-          EXPECT_EQ(in.get(), static_cast<unsigned char>(text[static_cast<std::size_t>(used)]));
+          EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(n)),
+                    std::to_string(want));
+          EXPECT_EQ(in.get(), static_cast<unsigned char>(
+                                  text[static_cast<std::size_t>(used)]));
         }
       }
       std::fclose(file);
@@ -222,8 +231,15 @@ TEST(RecordFile, NumbersReadAsScanfReadsThem) {
 // Names end at the first white space however long they are, also where
 // bytes below the blank that are not white space come first.
 TEST(RecordFile, NamesEndAtWhiteSpace) {
-  const std::string names[] = {"a", "abcdefg", "abcdefgh", "abcdefghijklmnopq",
-                               std::string("ab\x01" "cd\x1f") + "efghijklm", "x.y->z", "\x80\xff"};
+  const std::string names[] = {"a",
+                               "abcdefg",
+                               "abcdefgh",
+                               "abcdefghijklmnopq",
+                               std::string("ab\x01"
+                                           "cd\x1f") +
+                                   "efghijklm",
+                               "x.y->z",
+                               "\x80\xff"};
   for (const std::string& name : names)
     for (const char* after : {" 1\n", "\n", "\v", "\t", ""}) {
       const std::string text = " " + name + after;
@@ -232,11 +248,13 @@ TEST(RecordFile, NamesEndAtWhiteSpace) {
       ASSERT_NE(file, nullptr);
       std::fwrite(text.data(), 1, text.size(), file);
       const record_map unmapped;
-      record_reader in(unmapped, file, 0, static_cast<std::uint32_t>(text.size()));
+      record_reader in(unmapped, file, 0,
+                       static_cast<std::uint32_t>(text.size()));
       std::string_view got;
       ASSERT_TRUE(in.name(got));
       EXPECT_EQ(got, name);
-      EXPECT_EQ(in.get(), *after != '\0' ? static_cast<unsigned char>(*after) : EOF);
+      EXPECT_EQ(in.get(),
+                *after != '\0' ? static_cast<unsigned char>(*after) : EOF);
       std::fclose(file);
     }
 }
@@ -257,10 +275,13 @@ TEST(RecordFile, MappedReaderGivesTheSameBlocks) {
   std::fputs(third.c_str(), file);
   const auto read_all = [](record_reader& in) {
     std::string text;
-    for (int c = in.get(); c != EOF; c = in.get()) text.push_back(static_cast<char>(c));
+    for (int c = in.get(); c != EOF; c = in.get())
+      text.push_back(static_cast<char>(c));
     return text;
   };
-  const auto len = [](const std::string& s) { return static_cast<std::uint32_t>(s.size()); };
+  const auto len = [](const std::string& s) {
+    return static_cast<std::uint32_t>(s.size());
+  };
   struct Case {
     long pos;
     std::uint32_t len;
@@ -292,13 +313,6 @@ TEST(RecordFile, MappedReaderGivesTheSameBlocks) {
 // written by the session's thread (or at its end, when too few came to
 // start one) inside.
 TEST(RecordFile, WriterKeepsEveryBlockInOrder) {
-  const auto file_text = [](std::FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::getc(file)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
-  };
   struct Case {
     const char* what;
     bool threaded;
@@ -320,9 +334,11 @@ TEST(RecordFile, WriterKeepsEveryBlockInOrder) {
       writer.write(file, "before ", 7);  // outside a session
       writer.begin(file, c.threaded);
       for (std::size_t i = 0; i < c.blocks; ++i) {
-        std::string block = " f" + std::to_string(i) + " " + std::to_string(i % 97) + "\n\t\t\n";
+        std::string block = " f" + std::to_string(i) + " " +
+                            std::to_string(i % 97) + "\n\t\t\n";
         if (c.big_every != 0 && i % c.big_every == 1)
-          block.append(record_writer::kPiece + i, static_cast<char>('a' + i % 26));
+          block.append(record_writer::kPiece + i,
+                       static_cast<char>('a' + i % 26));
         writer.write(file, block.data(), block.size());
         expected += block;
       }

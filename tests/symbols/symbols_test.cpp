@@ -1,15 +1,18 @@
 // The symbol records: find_func, note_var in its three modes, the typing of a
 // new and of a noted var_rec, line-reference de-duplication, name order.
-#include "symbols/tables.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "support/dump.h"
+#include "symbols/tables.h"
+
 namespace vintra {
 namespace {
+
+using testing_util::var_of;
 
 // The declaration state a filing happens under.
 struct filing_state {
@@ -106,7 +109,7 @@ TEST(NoteVar, TypeOfNewRecord) {
     var_tree tree;
     EXPECT_FALSE(note_var(tree, "p->next", 7, note_mode::note, at(d, 2)).found);
     ASSERT_EQ(tree.size(), 1u);
-    const var_rec& v = tree.at("p->next");
+    const var_rec v = var_of(tree, "p->next");
     EXPECT_EQ(v.type, c.expected_type);
     ASSERT_EQ(v.lines.size(), 1u);
     EXPECT_EQ(v.lines[0].line, 7);
@@ -136,12 +139,12 @@ TEST(NoteVar, TypeOfNotedRecord) {
     var_tree tree;
     d.decl_type = c.old_type;
     note_var(tree, "x", 5, note_mode::note, at(d, 1));
-    ASSERT_EQ(tree.at("x").type, c.old_type);
+    ASSERT_EQ(var_of(tree, "x").type, c.old_type);
 
     d = c.state.context();
     EXPECT_TRUE(note_var(tree, "x", 6, note_mode::note, at(d, 1)).found);
-    EXPECT_EQ(tree.at("x").type, c.expected_type);
-    EXPECT_EQ(tree.at("x").lines.size(), 2u);
+    EXPECT_EQ(var_of(tree, "x").type, c.expected_type);
+    EXPECT_EQ(var_of(tree, "x").lines.size(), 2u);
   }
 }
 
@@ -152,8 +155,8 @@ TEST(NoteVar, RepeatedLineChangesNothing) {
   note_var(tree, "x", 5, note_mode::note, at(d, 1));
   d.decl_type = 3;
   EXPECT_TRUE(note_var(tree, "x", 5, note_mode::note, at(d, 1)).found);
-  EXPECT_EQ(tree.at("x").type, 0);
-  EXPECT_EQ(tree.at("x").lines.size(), 1u);
+  EXPECT_EQ(var_of(tree, "x").type, 0);
+  EXPECT_EQ(var_of(tree, "x").lines.size(), 1u);
 }
 
 TEST(NoteVar, LineReferencesByLineAndModule) {
@@ -182,7 +185,8 @@ TEST(NoteVar, LineReferencesByLineAndModule) {
     var_tree tree;
     for (const note_at& n : c.notes)
       note_var(tree, "v", n.line, note_mode::note, at(d, n.module));
-    const line_list& lines = tree.at("v").lines;
+    const var_rec v = var_of(tree, "v");
+    const line_list& lines = v.lines;
     ASSERT_EQ(lines.size(), c.expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(lines[i].line, c.expected[i].line) << i;
@@ -215,17 +219,50 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
   // operators before digits, so p->next lies between p and p0; bytes above
   // 127 after every letter; the same for names that share their first
   // eight or sixteen bytes.
-  const std::vector<std::string> expected = {
-      "P",  "Z",  "_x",
-      "abcdefgh", "abcdefghA", "abcdefghijklmnop", "abcdefghijklmnopq",
-      "abcdefghijklmnopqr", "abcdefghijklmnop\xe9", "abcdefghijklmnoz",
-      "abcdefgh\xe9",
-      "p",  "p->next", "p.x", "p0", "pA", "p_", "pa", "qr1", "qr2", "z", "z\xe9"};
-  const std::vector<std::string> arrival = {
-      "p0", "qr2", "abcdefghijklmnoz", "z\xe9", "abcdefghijklmnopqr", "pa", "p", "qr1",
-      "abcdefgh\xe9", "P", "p_", "abcdefghijklmnop", "p.x", "z", "abcdefgh",
-      "pA", "abcdefghijklmnop\xe9", "_x", "Z", "abcdefghA", "p->next",
-      "abcdefghijklmnopq"};
+  const std::vector<std::string> expected = {"P",
+                                             "Z",
+                                             "_x",
+                                             "abcdefgh",
+                                             "abcdefghA",
+                                             "abcdefghijklmnop",
+                                             "abcdefghijklmnopq",
+                                             "abcdefghijklmnopqr",
+                                             "abcdefghijklmnop\xe9",
+                                             "abcdefghijklmnoz",
+                                             "abcdefgh\xe9",
+                                             "p",
+                                             "p->next",
+                                             "p.x",
+                                             "p0",
+                                             "pA",
+                                             "p_",
+                                             "pa",
+                                             "qr1",
+                                             "qr2",
+                                             "z",
+                                             "z\xe9"};
+  const std::vector<std::string> arrival = {"p0",
+                                            "qr2",
+                                            "abcdefghijklmnoz",
+                                            "z\xe9",
+                                            "abcdefghijklmnopqr",
+                                            "pa",
+                                            "p",
+                                            "qr1",
+                                            "abcdefgh\xe9",
+                                            "P",
+                                            "p_",
+                                            "abcdefghijklmnop",
+                                            "p.x",
+                                            "z",
+                                            "abcdefgh",
+                                            "pA",
+                                            "abcdefghijklmnop\xe9",
+                                            "_x",
+                                            "Z",
+                                            "abcdefghA",
+                                            "p->next",
+                                            "abcdefghijklmnopq"};
 
   record_context d;
   symbol_tables syms;
@@ -240,8 +277,8 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
     functions.emplace_back(f->name);
   for (const auto& [name, v] : sorted_globals(syms.globals_root))
     globals.emplace_back(name);
-  for (const auto& [name, v] : locals.sorted_records())
-    local_names.emplace_back(name);
+  for (std::uint32_t i : locals.order())
+    local_names.emplace_back(locals.rec(i).name);
   EXPECT_EQ(functions, expected);
   EXPECT_EQ(globals, expected);
   EXPECT_EQ(local_names, expected);
@@ -253,11 +290,14 @@ TEST(NameOrder, UnsignedBytesPrefixFirst) {
 // 127, arriving in a scrambled order.
 TEST(NameOrder, LargeTablesInByteOrder) {
   std::vector<std::string> names;
-  const std::string stems[] = {"ext4_", "ext4_mb_", "tcp_v4_", "a", "A", "_",
-                               "abcdefghijklmnopqrst", "\xe9t", "z", "zz"};
+  const std::string stems[] = {
+      "ext4_", "ext4_mb_", "tcp_v4_", "a", "A", "_", "abcdefghijklmnopqrst",
+      "\xe9t", "z",        "zz"};
   for (const std::string& stem : stems)
-    for (int i = 0; i < 700; ++i) names.push_back(stem + std::to_string(i * 7919 % 1000));
-  for (const char* name : {"q", "\xff", "\xff\xff", "p.x", "p->y"}) names.push_back(name);
+    for (int i = 0; i < 700; ++i)
+      names.push_back(stem + std::to_string(i * 7919 % 1000));
+  for (const char* name : {"q", "\xff", "\xff\xff", "p.x", "p->y"})
+    names.push_back(name);
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   std::vector<std::string> arrival = names;
@@ -266,7 +306,8 @@ TEST(NameOrder, LargeTablesInByteOrder) {
   // A part of two that arrives in reverse order.
   arrival.insert(arrival.begin(), "qr2");
   arrival.push_back("qr1");
-  names.insert(std::upper_bound(names.begin(), names.end(), std::string("qr1")), {"qr1", "qr2"});
+  names.insert(std::upper_bound(names.begin(), names.end(), std::string("qr1")),
+               {"qr1", "qr2"});
   ASSERT_GE(arrival.size(), 5000u);
 
   record_context d;
@@ -336,7 +377,8 @@ TEST(ListMemory, ListsKeepTheirOwnReferences) {
       }
     }
     if (round == 0)
-      for (int i = 0; i < 300; i += 2) line_list(&memory).swap(lists[static_cast<std::size_t>(i)]);
+      for (int i = 0; i < 300; i += 2)
+        line_list(&memory).swap(lists[static_cast<std::size_t>(i)]);
     for (int i = 1; i < 300; i += 2) lists[static_cast<std::size_t>(i)].clear();
   }
   memory.end_of_run();
