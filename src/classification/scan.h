@@ -83,7 +83,7 @@ struct file_walk {
 /// Scans an open file from its current position to its end.
 void scan_file(scan_context& scan, std::FILE* file);
 
-/// Scans a file read whole into reader, lexed beforehand by lex_file.
+/// Scans a file read whole into reader, lexed beforehand (lex_text).
 void scan_file(scan_context& scan, line_reader& reader, const lexed_file& lexed);
 
 /// Scans an opened source file, however it was opened.
@@ -91,10 +91,5 @@ void scan_source_file(scan_context& scan, source_file& f);
 
 /// Follows an include line: the text after the word "include".
 void process_include(scan_context& scan, const char* text);
-
-/// Extracts the identifier at w.scan_pos into w.ident, leaving scan_pos
-/// after it; returns whether it is reserved (a number tail always is).
-/// number_tail is set when the word was the tail of a number.
-bool extract_identifier(scan_context& scan, file_walk& w, bool& number_tail);
 
 }  // namespace vintra
