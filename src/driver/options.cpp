@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace vintra {
@@ -53,6 +54,32 @@ constexpr long_option kLongOptions[] = {
     {"words", true,
      [](option_state& opts, parse_result&, const char* value) -> const char* {
        opts.words_file = value;
+       return nullptr;
+     }},
+    {"brief", false,
+     [](option_state& opts, parse_result&, const char*) -> const char* {
+       opts.tree_brief = 1;
+       return nullptr;
+     }},
+    {"depth", true,
+     [](option_state& opts, parse_result&, const char* value) -> const char* {
+       long depth = 0;
+       for (const char* p = value; *p != '\0'; ++p) {
+         if (*p < '0' || *p > '9') return "not a non-negative integer";
+         depth = depth * 10 + (*p - '0');
+         if (depth > std::numeric_limits<int>::max()) return "too large";
+       }
+       opts.tree_depth = static_cast<int>(depth);
+       return nullptr;
+     }},
+    {"start", true,
+     [](option_state& opts, parse_result&, const char* value) -> const char* {
+       opts.tree_start.emplace_back(value);
+       return nullptr;
+     }},
+    {"reverse", false,
+     [](option_state& opts, parse_result&, const char*) -> const char* {
+       opts.tree_reverse = 1;
        return nullptr;
      }},
 };

@@ -22,6 +22,11 @@ struct option_state : include_options {
   // The word file named by --words; empty when the program looks for
   // res_word.txt itself.
   std::string words_file;
+  // How the call tree is drawn.
+  int tree_brief = 0;
+  int tree_depth = -1; /* -1: no limit */
+  std::vector<std::string> tree_start;
+  int tree_reverse = 0;
 };
 
 // What parse_options saw besides the option state itself.
