@@ -409,10 +409,10 @@ TEST_F(CallTreeTest, StartDrawsTheNamedRootsAndRefusesUnknownOnes) {
 }
 
 TEST_F(CallTreeTest, AMillionLinesGetOneNoteUnlessBrief) {
-  // A chain of 20 diamonds: f<i> calls g<i> and h<i>, which both call
-  // f<i+1>, so the whole tree doubles at each step: about 3 million lines.
+  // A chain of 18 diamonds: f<i> calls g<i> and h<i>, which both call
+  // f<i+1>, so the whole tree doubles at each step: 1.3 million lines.
   const int a_c = add_module("A.C");
-  const int steps = 20;
+  const int steps = 18;
   int line = 1;
   for (int i = 0; i < steps; ++i) {
     const std::string next = " f" + std::to_string(i + 1) + " 1";
