@@ -237,10 +237,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::vector<const char*> tree_argv = {argv0.c_str(), "-t"};
   if (pick & 1) tree_argv.push_back("--reverse");
   switch ((pick >> 1) & 3) {
-    case 0: tree_argv.push_back("--brief"); break;
-    case 1: tree_argv.push_back("--depth=0"); break;
-    case 2: tree_argv.insert(tree_argv.end(), {"--brief", "--depth=2"}); break;
-    default: tree_argv.push_back("--depth=3"); break;
+    case 0:
+      tree_argv.push_back("--brief");
+      break;
+    case 1:
+      tree_argv.push_back("--depth=0");
+      break;
+    case 2:
+      tree_argv.insert(tree_argv.end(), {"--brief", "--depth=2"});
+      break;
+    default:
+      tree_argv.push_back("--depth=3");
+      break;
   }
   const bool start_main = (pick >> 3) & 1;
   if (start_main) tree_argv.push_back("--start=main");
@@ -250,7 +258,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const bool no_main = start_main && tree.status == 2 &&
                        err == "vintra: --start: no function 'main'\n";
   if (tree.status != 0 && !no_main)
-    fail("the tree alone: exit status is not 0", tree.status, tree.out, tree.err);
+    fail("the tree alone: exit status is not 0", tree.status, tree.out,
+         tree.err);
   if (!no_main && !err.empty() && err != kLongTreeNote)
     fail("the tree alone: message on standard error", tree.status, tree.out,
          tree.err);

@@ -246,41 +246,45 @@ TEST_F(CallTreeTest, DepthCutsWithPlusAndBriefWinsOverIt) {
     int depth;
     std::string body;
   } const cases[] = {
-      {0, 0, "A.C         :main+\n"
-             "            :\n"},
-      {0, 1, "A.C         :main\n"
-             "A.C         :|_x+\n"
-             "            :| \n"
-             "A.C         :|_c+\n"
-             "            :| \n"
-             "A.C         :|_y+\n"
-             "            :  \n"},
+      {0, 0,
+       "A.C         :main+\n"
+       "            :\n"},
+      {0, 1,
+       "A.C         :main\n"
+       "A.C         :|_x+\n"
+       "            :| \n"
+       "A.C         :|_c+\n"
+       "            :| \n"
+       "A.C         :|_y+\n"
+       "            :  \n"},
       // c is cut under x, listed from main, and under y it is cut again,
       // or with --brief it is one that was listed before.
-      {0, 2, "A.C         :main\n"
-             "A.C         :|_x \n"
-             "A.C         :| |_c+\n"
-             "            :|   \n"
-             "A.C         :|_c \n"
-             "A.C         :| |_d \n"
-             "            :|   \n"
-             "A.C         :|_y \n"
-             "A.C         :  |_c+\n"
-             "            :  | \n"
-             "A.C         :  |_w \n"
-             "            :    \n"},
-      {1, 2, "A.C         :main\n"
-             "A.C         :|_x \n"
-             "A.C         :| |_c+\n"
-             "            :|   \n"
-             "A.C         :|_c \n"
-             "A.C         :| |_d \n"
-             "            :|   \n"
-             "A.C         :|_y \n"
-             "A.C         :  |_c^\n"
-             "            :  | \n"
-             "A.C         :  |_w \n"
-             "            :    \n"},
+      {0, 2,
+       "A.C         :main\n"
+       "A.C         :|_x \n"
+       "A.C         :| |_c+\n"
+       "            :|   \n"
+       "A.C         :|_c \n"
+       "A.C         :| |_d \n"
+       "            :|   \n"
+       "A.C         :|_y \n"
+       "A.C         :  |_c+\n"
+       "            :  | \n"
+       "A.C         :  |_w \n"
+       "            :    \n"},
+      {1, 2,
+       "A.C         :main\n"
+       "A.C         :|_x \n"
+       "A.C         :| |_c+\n"
+       "            :|   \n"
+       "A.C         :|_c \n"
+       "A.C         :| |_d \n"
+       "            :|   \n"
+       "A.C         :|_y \n"
+       "A.C         :  |_c^\n"
+       "            :  | \n"
+       "A.C         :  |_w \n"
+       "            :    \n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("brief " + std::to_string(c.brief) + " depth " +
