@@ -6,7 +6,6 @@
 // program's stack; the path from the root is a set, so the cycle check costs
 // the same at any depth.
 #include <unordered_map>
-#include <unordered_set>
 
 #include "symbols/record_file.h"
 #include "writers/report.h"
@@ -18,11 +17,17 @@ namespace {
 // Past this many lines a tree drawn in full is worth a note.
 constexpr long kLongTree = 1000000;
 
-// The functions listed under a node: its callees in the order of its calls
-// part (nullptr for a name without a record), or its callers in name order.
-struct tree_links {
-  std::vector<const func_rec*> next;
+// What the tree keeps of a function it has met: the functions listed under
+// it (its callees in the order of its calls part, nullptr for a name without
+// a record; or its callers in name order), and its state in the walk. The
+// walk goes from node to node, so drawing a line costs no look-up.
+struct tree_node {
+  const func_rec* f = nullptr;
+  std::vector<tree_node*> next;
+  bool linked = false;    // next is filled in
   bool listable = false;  // an entry of next draws a line
+  bool expanded = false;  // its entries have been listed in this section
+  int on_path = 0;        // its entries are being listed
 };
 
 struct tree_printer {
@@ -37,18 +42,19 @@ struct tree_printer {
   const tree_options& opts;
   int tree_depth = 0;
   std::string bars;  // two characters per level from 1: "| " or "  "
-  std::unordered_map<const func_rec*, int> tree_path;
+  std::string line;  // the line being put together
+  // Each module's field, "%-12s:" of its name, made when first needed.
+  std::vector<std::string> module_fields;
   int tree_spacer_done = 0;
-  // Read from the record file when first needed; built at once when the
-  // tree is reversed.
-  std::unordered_map<const func_rec*, tree_links> links;
-  // The functions whose entries have been listed in this section.
-  std::unordered_set<const func_rec*> expanded;
+  // Made when a function is first met; its entries are read from the
+  // record file when first needed, or all at once when the tree is
+  // reversed.
+  std::unordered_map<const func_rec*, tree_node> nodes;
   long lines = 0;
 
   struct frame {
-    const func_rec* f;
-    const std::vector<const func_rec*>* next;  // what is listed under it
+    tree_node* n;
+    const std::vector<tree_node*>* next;  // what is listed under it
     std::size_t at = 0;
     bool last = false;  // the entry being drawn is the last one
   };
@@ -68,24 +74,52 @@ struct tree_printer {
     bars[at] = more ? '|' : ' ';
   }
 
-  void print_tree_bars(int depth) {
+  void append_tree_bars(int depth) {
     if (depth <= 1) return;
     const std::size_t n = static_cast<std::size_t>(depth - 1) * 2;
     if (bars.size() < n) bars.resize(n, ' ');
-    std::fwrite(bars.data(), 1, n, out);
+    line.append(bars, 0, n);
   }
 
-  void print_spacer(int depth) {
-    std::fputs("            :", out);
-    print_tree_bars(depth);
-    std::fputs("\n", out);
+  void put_line() {
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), out);
     end_line();
   }
 
-  // The functions that f's block calls, in its order.
-  std::vector<const func_rec*> callees_of(const func_rec* f) const {
-    std::vector<const func_rec*> callees;
-    if (f->record_pos == -1) return callees;
+  void print_spacer(int depth) {
+    line.assign("            :");
+    append_tree_bars(depth);
+    put_line();
+  }
+
+  const std::string& module_field(int module) {
+    const std::size_t m = static_cast<std::size_t>(module);
+    if (module_fields.size() <= m) module_fields.resize(m + 1);
+    std::string& field = module_fields[m];
+    if (field.empty()) {
+      field = xref.module_name(module).c_str();  // as "%s" prints it
+      if (field.size() < 12) field.resize(12, ' ');
+      field += ':';
+    }
+    return field;
+  }
+
+  tree_node* node_of(const func_rec* f) {
+    if (f == nullptr) return nullptr;
+    auto [it, inserted] = nodes.try_emplace(f);
+    if (inserted) it->second.f = f;
+    return &it->second;
+  }
+
+  static bool draws_a_line(const tree_node* n) {
+    return n != nullptr && n->f->line != -1;
+  }
+
+  // Calls back for each function that f's block calls, in its order.
+  template <class Each>
+  void for_each_callee(const func_rec* f, Each each) const {
+    if (f->record_pos == -1) return;
     record_reader in(xref.records, xref.record_file, f->record_pos,
                      f->record_len);
     std::string_view name;
@@ -95,69 +129,69 @@ struct tree_printer {
       if (c == '\n' || c == EOF) break;
       if (!in.name(name)) break;
       in.number(module);
-      callees.push_back(xref.functions_root.find(name));
+      each(xref.functions_root.find(name));
     }
-    return callees;
-  }
-
-  static bool draws_a_line(const func_rec* f) {
-    return f != nullptr && f->line != -1;
   }
 
   // Every function's callers, from the calls parts of all blocks; taken in
   // name order, so each list is in name order too.
   void link_callers() {
-    for (const func_rec* caller : xref.functions) {
-      for (const func_rec* callee : callees_of(caller)) {
-        if (callee == nullptr) continue;
-        tree_links& l = links[callee];
-        if (!l.next.empty() && l.next.back() == caller) continue;
-        l.next.push_back(caller);
-        l.listable = l.listable || draws_a_line(caller);
-      }
+    for (const func_rec* f : xref.functions) {
+      tree_node* caller = node_of(f);
+      for_each_callee(f, [&](const func_rec* c) {
+        tree_node* callee = node_of(c);
+        if (callee == nullptr) return;
+        std::vector<tree_node*>& callers = callee->next;
+        if (!callers.empty() && callers.back() == caller) return;
+        callers.push_back(caller);
+        callee->listable = callee->listable || draws_a_line(caller);
+      });
     }
   }
 
-  const tree_links& links_of(const func_rec* f) {
-    auto [it, inserted] = links.try_emplace(f);
-    if (inserted && !opts.reverse) {
-      it->second.next = callees_of(f);
-      for (const func_rec* callee : it->second.next)
-        if (draws_a_line(callee)) it->second.listable = true;
+  const tree_node& linked(tree_node* n) {
+    if (!n->linked) {
+      n->linked = true;
+      // Reversed, every list was made at the start; a function met since
+      // has no callers.
+      if (!opts.reverse)
+        for_each_callee(n->f, [&](const func_rec* c) {
+          tree_node* callee = node_of(c);
+          n->next.push_back(callee);
+          n->listable = n->listable || draws_a_line(callee);
+        });
     }
-    return it->second;
+    return *n;
   }
 
   // Prints a node's line; pushes a frame when the node is drawn at all.
   // The marker is '*' for a function under itself, else ' '; descend is
   // clear for a function already on the path. Either way nothing is listed
   // under it.
-  void enter(const func_rec* f, char marker, bool descend) {
-    if (!draws_a_line(f)) return;
-    static const std::vector<const func_rec*> kNone;
-    const std::vector<const func_rec*>* next = &kNone;
+  void enter(tree_node* n, char marker, bool descend) {
+    if (!draws_a_line(n)) return;
+    static const std::vector<tree_node*> kNone;
+    const std::vector<tree_node*>* next = &kNone;
     if (marker == ' ' && descend) {
-      const tree_links& l = links_of(f);
-      if (opts.brief && expanded.contains(f)) {
+      const tree_node& l = linked(n);
+      if (opts.brief && n->expanded) {
         marker = '^';
       } else if (opts.depth >= 0 && tree_depth >= opts.depth) {
         if (l.listable) marker = '+';
       } else {
         next = &l.next;
-        if (opts.brief && l.listable) expanded.insert(f);
+        if (opts.brief && l.listable) n->expanded = true;
       }
     }
-    std::fprintf(out, "%-12s:", xref.module_name(f->module).c_str());
-    print_tree_bars(tree_depth);
-    const int length = static_cast<int>(f->name.size());
-    if (tree_depth != 0)
-      std::fprintf(out, "|_%.*s%c\n", length, f->name.data(), marker);
-    else if (marker == ' ')
-      std::fprintf(out, "%.*s\n", length, f->name.data());
-    else
-      std::fprintf(out, "%.*s%c\n", length, f->name.data(), marker);
-    end_line();
-    stack.push_back({f, next});
+    // "|_%s%c" below a root; a root's line has a marker only when it is
+    // not a space.
+    line.assign(module_field(n->f->module));
+    append_tree_bars(tree_depth);
+    if (tree_depth != 0) line += "|_";
+    line += n->f->name;
+    if (tree_depth != 0 || marker != ' ') line += marker;
+    put_line();
+    stack.push_back({n, next});
   }
 
   // What a node does after one entry has been drawn.
@@ -168,12 +202,12 @@ struct tree_printer {
     }
     set_more(tree_depth, false);
     --tree_depth;
-    if (--tree_path[fr.f] == 0) tree_path.erase(fr.f);
+    --fr.n->on_path;
   }
 
   void print_tree_node(const func_rec* root) {
     const std::size_t base = stack.size();
-    enter(root, ' ', true);
+    enter(node_of(root), ' ', true);
     while (stack.size() > base) {
       frame& fr = stack.back();
       if (fr.at == fr.next->size()) {
@@ -185,11 +219,11 @@ struct tree_printer {
         if (stack.size() > base) after_entry(stack.back());
         continue;
       }
-      const func_rec* entry = (*fr.next)[fr.at++];
-      const char entry_marker = entry == fr.f ? '*' : ' ';
-      ++tree_path[fr.f];
+      tree_node* entry = (*fr.next)[fr.at++];
+      const char entry_marker = entry == fr.n ? '*' : ' ';
+      ++fr.n->on_path;
       tree_spacer_done = 0;
-      const bool entry_descend = !tree_path.contains(entry);
+      const bool entry_descend = entry == nullptr || entry->on_path == 0;
       ++tree_depth;
       fr.last = fr.at == fr.next->size();
       set_more(tree_depth, !fr.last);
