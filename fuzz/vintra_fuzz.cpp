@@ -13,6 +13,12 @@
 // readable) and end its report with a form feed line;
 // made with and without a second thread reading ahead, the reports must be
 // the same.
+//
+// Then the call tree alone (-t) is drawn once more, with the tree options
+// that a hash of the whole input picks: callee or caller trees (--reverse),
+// --brief or a small --depth (one of them always, so that the tree stays
+// short whatever the call graph), and sometimes --start=main. That run ends
+// with status 0, or 2 with the one note of a main that is not there.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +87,11 @@ std::string without_dates(std::string_view report) {
   return out;
 }
 
+// The note of a tree drawn in full that grows past a million lines.
+constexpr std::string_view kLongTreeNote =
+    "vintra: the call tree has passed 1000000 lines; --brief or --depth=N "
+    "keeps it short\n";
+
 // Standard error without the notes of functions defined more than once.
 std::string without_redefinitions(std::string_view err) {
   std::string rest;
@@ -95,6 +106,41 @@ std::string without_redefinitions(std::string_view err) {
       rest.append(line);
   }
   return rest;
+}
+
+// FNV-1a over the input: the pick of tree options.
+unsigned input_hash(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t h = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
+  return h ^ (h >> 16);
+}
+
+struct run_result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+run_result run_vintra(const std::vector<const char*>& argv, int threads) {
+  char* out_text = nullptr;
+  std::size_t out_size = 0;
+  char* err_text = nullptr;
+  std::size_t err_size = 0;
+  int status;
+  {
+    vintra::run_state run;
+    run.scan_threads = threads;
+    run.out = ::open_memstream(&out_text, &out_size);
+    run.err = ::open_memstream(&err_text, &err_size);
+    status = vintra::run_main(static_cast<int>(argv.size()), argv.data(), run);
+    std::fclose(run.out);
+    std::fclose(run.err);
+  }
+  run_result r{status, std::string(out_text, out_size),
+               std::string(err_text, err_size)};
+  std::free(out_text);
+  std::free(err_text);
+  return r;
 }
 
 [[noreturn]] void fail(const char* what, int status, std::string_view out,
@@ -172,34 +218,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   // be the same (the date line aside, which may change between the runs).
   std::string reports[2];
   for (int threads = 1; threads <= 2; ++threads) {
-    char* out_text = nullptr;
-    std::size_t out_size = 0;
-    char* err_text = nullptr;
-    std::size_t err_size = 0;
-    int status;
-    {
-      vintra::run_state run;
-      run.scan_threads = threads;
-      run.out = ::open_memstream(&out_text, &out_size);
-      run.err = ::open_memstream(&err_text, &err_size);
-      status = vintra::run_main(static_cast<int>(argv.size()), argv.data(), run);
-      std::fclose(run.out);
-      std::fclose(run.err);
-    }
-    const std::string_view out(out_text, out_size);
-    const std::string_view err(err_text, err_size);
-    if (status != 0) fail("exit status is not 0", status, out, err);
-    if (!without_redefinitions(err).empty())
-      fail("message on standard error", status, out, err);
+    const run_result r = run_vintra(argv, threads);
+    const std::string_view out = r.out;
+    if (r.status != 0) fail("exit status is not 0", r.status, out, r.err);
+    const std::string err = without_redefinitions(r.err);
+    if (!err.empty() && err != kLongTreeNote)
+      fail("message on standard error", r.status, out, r.err);
     if (out.size() < 2 || out.substr(out.size() - 2) != "\f\n")
-      fail("report does not end with a form feed line", status, out, err);
+      fail("report does not end with a form feed line", r.status, out, r.err);
     if (out.find("Module 1: a.c\n") == std::string_view::npos)
-      fail("source file summary lacks the module line", status, out, err);
+      fail("source file summary lacks the module line", r.status, out, r.err);
     reports[threads - 1] = without_dates(out);
-    std::free(out_text);
-    std::free(err_text);
   }
   if (reports[0] != reports[1])
     fail("the file read ahead gives another report", 0, reports[1], "");
+
+  const unsigned pick = input_hash(data, size);
+  std::vector<const char*> tree_argv = {argv0.c_str(), "-t"};
+  if (pick & 1) tree_argv.push_back("--reverse");
+  switch ((pick >> 1) & 3) {
+    case 0:
+      tree_argv.push_back("--brief");
+      break;
+    case 1:
+      tree_argv.push_back("--depth=0");
+      break;
+    case 2:
+      tree_argv.insert(tree_argv.end(), {"--brief", "--depth=2"});
+      break;
+    default:
+      tree_argv.push_back("--depth=3");
+      break;
+  }
+  const bool start_main = (pick >> 3) & 1;
+  if (start_main) tree_argv.push_back("--start=main");
+  tree_argv.push_back(source.c_str());
+  const run_result tree = run_vintra(tree_argv, 1);
+  const std::string err = without_redefinitions(tree.err);
+  const bool no_main = start_main && tree.status == 2 &&
+                       err == "vintra: --start: no function 'main'\n";
+  if (tree.status != 0 && !no_main)
+    fail("the tree alone: exit status is not 0", tree.status, tree.out,
+         tree.err);
+  if (!no_main && !err.empty() && err != kLongTreeNote)
+    fail("the tree alone: message on standard error", tree.status, tree.out,
+         tree.err);
+  if (!tree.out.ends_with("\f\n"))
+    fail("the tree alone: report does not end with a form feed line",
+         tree.status, tree.out, tree.err);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace vintra {
@@ -264,8 +265,8 @@ void print_help(std::FILE* out) {
       "      --words=FILE     read the reserved words from FILE instead of res_word.txt\n"
       "      --recursive      match each FILESPEC in its directory and every directory below; a directory DIR means DIR/*.c\n"
       "      --files-from=FILE  read paths from FILE, one a line, before the FILESPECs ('-' for standard input)\n"
-      "      --brief          expand each function's callees once per section; later occurrences end in \" ...\"\n"
-      "      --depth=N        list callees to depth N at most (a root is depth 0); a cut function ends in \" +\"\n"
+      "      --brief          expand each function's callees once per section; later occurrences end in \"^\"\n"
+      "      --depth=N        list callees to depth N at most (a root is depth 0); a cut function ends in \"+\"\n"
       "      --start=NAME     draw the tree from NAME instead of main (repeatable)\n"
       "      --reverse        draw caller trees: under each function, the functions that call it\n"
       "\n"

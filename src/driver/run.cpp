@@ -345,8 +345,14 @@ int run_report(int argc, const char* const* argv, run_state& run) {
   } else if (run.opts.list_summary) {
     print_function_summary(run.out, xref, width);
   }
-  if (run.opts.list_tree) print_call_tree(run.out, xref, width);
-  return 0;
+  if (!run.opts.list_tree) return 0;
+  const tree_options tree{
+      .brief = run.opts.tree_brief,
+      .depth = run.opts.tree_depth,
+      .start = run.opts.tree_start,
+      .reverse = run.opts.tree_reverse,
+  };
+  return print_call_tree(run.out, run.err, xref, width, tree);
 }
 
 }  // namespace

@@ -74,6 +74,30 @@ class listing_sections {
   std::unique_ptr<piece_maker> maker_;
   std::unique_ptr<helper_pieces> helper_;  // last: stopped first
 };
+
+/// How the call tree is drawn. The defaults draw the callees of main (or of
+/// every function when main is not defined) to any depth.
+struct tree_options {
+  // Each function's callees are listed once in the section; a later
+  // occurrence ends in '^'.
+  int brief = 0;
+  // Callees are listed to this depth at most (a root is depth 0); a node
+  // whose callees were cut ends in '+'. -1: no limit.
+  int depth = -1;
+  // The roots, in this order, instead of main.
+  std::vector<std::string> start;
+  // Under each node its callers instead of its callees; without start,
+  // every defined function is a root.
+  int reverse = 0;
+};
+
+/// The call tree section, page end included. Notes go to err: each name of
+/// options.start that names no function (or one only declared), and, once,
+/// a tree that grows past a million lines without brief. Returns 2 when a
+/// name of options.start was refused, else 0.
+int print_call_tree(std::FILE* out, std::FILE* err, const xref_view& xref,
+                    int line_width, const tree_options& options);
+/// The same, drawn as by default, with nowhere for notes to go.
 void print_call_tree(std::FILE* out, const xref_view& xref, int line_width);
 
 }  // namespace vintra

@@ -285,6 +285,40 @@ TEST(ParseOptions, BadLongOptionsAreRefusedWithTheReason) {
   }
 }
 
+TEST(ParseOptions, CallTreeOptions) {
+  const parsed p = parse({"--brief", "--depth=3", "--start=a", "--reverse",
+                          "--start", "b", "--depth", "0", "x.c"});
+  EXPECT_EQ(p.result, parse_result::run);
+  EXPECT_EQ(p.arg_index, 9);
+  EXPECT_EQ(p.opts.tree_brief, 1);
+  EXPECT_EQ(p.opts.tree_depth, 0);
+  EXPECT_EQ(p.opts.tree_start, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(p.opts.tree_reverse, 1);
+  const option_state defaults;
+  EXPECT_EQ(defaults.tree_depth, -1);
+
+  struct Case {
+    const char* arg;
+    const char* error;
+  } cases[] = {
+      {"--depth=-1",
+       "invalid value '-1' for option '--depth': not a whole number of 0 or more"},
+      {"--depth=2x",
+       "invalid value '2x' for option '--depth': not a whole number of 0 or more"},
+      {"--depth=99999999999",
+       "invalid value '99999999999' for option '--depth': too large"},
+      {"--depth=", "option '--depth' requires a value"},
+      {"--start=", "option '--start' requires a value"},
+      {"--brief=1", "option '--brief' doesn't allow a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    const parsed bad = parse({c.arg, "x.c"});
+    EXPECT_EQ(bad.result, parse_result::bad_option);
+    EXPECT_EQ(bad.error, c.error);
+  }
+}
+
 TEST(ParseOptions, IncludePathListKeepsNineteen) {
   std::string many;
   for (int i = 1; i <= 25; ++i)

@@ -1,0 +1,9 @@
+int next_token(void)
+{
+    return getchar();
+}
+
+int more(void)
+{
+    return next_token() != ';';
+}
