@@ -216,7 +216,7 @@ void scan_lines(scan_context& scan, line_reader& reader, const lexed_file* lexed
     w.scan_pos = 0;
     const source_line line = w.src.next(w.in_comment, w.quote_char);
     if (line.end) return;
-    if (line.has_text && fresh_line) follow_conditional(w);
+    if (line.has_text && fresh_line && starts_directive(w.src.text().c_str())) follow_conditional(w);
     if (line.lexed == nullptr) {
       walk_line(scan, w);
       continue;

@@ -62,6 +62,12 @@ inline bool restarts_walk(const char* s, std::size_t p) {
 // blanks and one of the directive words as a whole word.
 enum class conditional { none, opens, branch, closes };
 
+/// Whether the line's first character that is not blank is '#'.
+inline bool starts_directive(const char* s) {
+  while (is_blank(*s)) ++s;
+  return *s == '#';
+}
+
 inline conditional conditional_of(const char* s) {
   while (is_blank(*s)) ++s;
   if (*s != '#') return conditional::none;

@@ -22,19 +22,12 @@ std::uint64_t key_of(int line_no, std::size_t pos) {
          static_cast<std::uint32_t>(pos);
 }
 
-// A look-ahead's walk through the text after a '(': the '(' not yet closed
-// (their keys), and whether it is inside a block comment or a literal.
-struct paren_walk {
-  std::vector<std::uint64_t> open;
-  bool in_comment = false;
-  char quote = 0;
-};
-
 // Walks the line s (number line_no, from file offset start to end) from p,
 // counting parentheses and passing over literals (with their escapes) and
 // comments, and notes where each '(' closes. True when the first '(' closed.
 template <typename Found>
-bool walk_parens(const char* s, std::size_t p, int line_no, long start, long end, paren_walk& w,
+bool walk_parens(const char* s, std::size_t p, int line_no, long start, long end,
+                 source_cursor::paren_walk& w,
                  Found& found) {
   for (;; ++p) {
     const char c = s[p];
@@ -117,7 +110,10 @@ close_paren source_cursor::find_close(std::size_t pos) {
                        [](const memo_entry& e, std::uint64_t k) { return e.key < k; });
   if (known != closes_.end() && known->key == key) return known->close;
   closes_.clear();
-  paren_walk w;
+  paren_walk& w = walk_;
+  w.open.clear();
+  w.in_comment = false;
+  w.quote = 0;
   bool closed = walk_parens(line_.c_str(), pos, line_no_, -1, -1, w, closes_);
   if (!closed) {
     const long from = reader_.tell();

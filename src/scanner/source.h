@@ -70,6 +70,15 @@ class source_cursor {
   /// (when it is a later one): the lines before it are never scanned.
   void resume_at(const close_paren& close);
 
+  // A look-ahead's walk through the text after a '(': the '(' not yet
+  // closed (their keys), and whether it is inside a block comment or a
+  // literal.
+  struct paren_walk {
+    std::vector<std::uint64_t> open;
+    bool in_comment = false;
+    char quote = 0;
+  };
+
  private:
   // The closes one look-ahead found for the '(' it started at and for
   // every '(' it passed inside, in the order of the '(' in the file, so that
@@ -86,6 +95,7 @@ class source_cursor {
   int line_no_ = 0;
   std::vector<memo_entry> closes_;
   std::string ahead_;  // a line read by the look-ahead
+  paren_walk walk_;    // kept for its memory
 };
 
 }  // namespace vintra
