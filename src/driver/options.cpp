@@ -1,6 +1,9 @@
 #include "driver/options.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -53,6 +56,45 @@ constexpr long_option kLongOptions[] = {
     {"words", true,
      [](option_state& opts, parse_result&, const char* value) -> const char* {
        opts.words_file = value;
+       return nullptr;
+     }},
+    {"format", true,
+     [](option_state& opts, parse_result&, const char* value) -> const char* {
+       const std::string_view v = value;
+       if (v == "report")
+         opts.format = output_format::report;
+       else if (v == "json")
+         opts.format = output_format::json;
+       else if (v == "dot")
+         opts.format = output_format::dot;
+       else
+         return "expected report, json or dot";
+       return nullptr;
+     }},
+    {"brief", false,
+     [](option_state& opts, parse_result&, const char*) -> const char* {
+       opts.tree_brief = 1;
+       return nullptr;
+     }},
+    {"depth", true,
+     [](option_state& opts, parse_result&, const char* value) -> const char* {
+       // A number of digits alone: no sign, no blanks, no base prefix.
+       for (const char* p = value; *p != '\0'; ++p)
+         if (*p < '0' || *p > '9') return "expected a number of 0 or more";
+       errno = 0;
+       const long n = std::strtol(value, nullptr, 10);
+       if (errno != 0 || n > INT_MAX) return "the number is too large";
+       opts.tree_depth = static_cast<int>(n);
+       return nullptr;
+     }},
+    {"start", true,
+     [](option_state& opts, parse_result&, const char* value) -> const char* {
+       opts.tree_start.emplace_back(value);
+       return nullptr;
+     }},
+    {"reverse", false,
+     [](option_state& opts, parse_result&, const char*) -> const char* {
+       opts.tree_reverse = 1;
        return nullptr;
      }},
 };

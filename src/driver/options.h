@@ -9,6 +9,9 @@
 
 namespace vintra {
 
+// What the run writes to standard output after the scan.
+enum class output_format { report, json, dot };
+
 // The options of a run; those of the scan (include lines followed, include
 // paths) are its include_options.
 struct option_state : include_options {
@@ -22,6 +25,15 @@ struct option_state : include_options {
   // The word file named by --words; empty when the program looks for
   // res_word.txt itself.
   std::string words_file;
+  // --format: the printed report, one JSON document, or the call graph
+  // for Graphviz.
+  output_format format = output_format::report;
+  // The call tree's cuts: --brief, --depth=N (-1: no limit), the names
+  // of --start in the order given, and --reverse.
+  int tree_brief = 0;
+  int tree_depth = -1;
+  std::vector<std::string> tree_start;
+  int tree_reverse = 0;
 };
 
 // What parse_options saw besides the option state itself.
