@@ -263,21 +263,26 @@ void process_include(scan_context& scan, const char* text) {
   if (scan.modules.contains(name)) return;
   const std::string header_name(name);
   source_file header;
+  std::string path;
   for (const std::string& prefix : scan.opts.include_paths) {
-    const std::string path = prefix + header_name;
+    path = prefix + header_name;
     if (scan.files != nullptr && scan.files->take_header(path, header)) break;
     header.file.reset(open_regular_file(path));
     if (header.file != nullptr) break;
   }
+  const int includer = scan.modules.cur_module;
   if (!header.opened()) {
-    std::fprintf(scan.out, "* * * Unable to open: %s\n", header_name.c_str());
+    if (scan.out != nullptr)
+      std::fprintf(scan.out, "* * * Unable to open: %s\n", header_name.c_str());
+    scan.modules.add_missing(includer, header_name);
     return;
   }
   ++scan.include_depth;
-  for (int i = 0; i < scan.include_depth; ++i) std::fputs("  ", scan.out);
-  std::fprintf(scan.out, "Header: %s\n", header_name.c_str());
-  const int includer = scan.modules.cur_module;
-  scan.modules.cur_module = scan.modules.add(header_name);
+  if (scan.out != nullptr) {
+    for (int i = 0; i < scan.include_depth; ++i) std::fputs("  ", scan.out);
+    std::fprintf(scan.out, "Header: %s\n", header_name.c_str());
+  }
+  scan.modules.cur_module = scan.modules.add(header_name, path, includer);
   scan_source_file(scan, header);
   scan.modules.cur_module = includer;
   --scan.include_depth;

@@ -90,7 +90,7 @@ void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
       ++module_number;
       std::fprintf(run.out, "Module %d: %s\n", module_number, found.c_str());
       files_read = 1;
-      run.modules.cur_module = run.modules.add(found);
+      run.modules.cur_module = run.modules.add(found, spec.dir + found, 0);
       scan_source_file(scan, file);
       files.give_back(std::move(file));
     }
@@ -120,6 +120,7 @@ xref_view view_of(const run_state& run, const name_orders& orders) {
       .print_date = run.print_date,
       .list_undefined = run.opts.list_undefined,
       .format_string = run.opts.format_string,
+      .module_origins = run.modules.origins,
   };
 }
 

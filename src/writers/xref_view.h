@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "symbols/modules.h"
 #include "symbols/record_file.h"
 #include "symbols/tables.h"
 
@@ -56,6 +57,9 @@ struct xref_view {
   int list_undefined;
   // The text whose pairs are examined after each verbose entry.
   const std::string& format_string;
+  // Where each module came from, by module index (paths, includers,
+  // headers not found); empty when the writer needs none of it.
+  std::span<const module_origin> module_origins = {};
 
   const std::string& module_name(int module) const {
     return module_names[static_cast<std::size_t>(module)];
