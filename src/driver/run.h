@@ -37,6 +37,8 @@ struct run_state {
   // A file spec matched nothing, or a file it matched could not be opened:
   // the run goes on, and ends with status 2 unless a fatal end comes first.
   bool file_missing = false;
+  // A --start name named no function: the run ends with status 2 too.
+  bool start_missing = false;
   std::string print_date;
   // Threads the scan may use (a second one reads and lexes files ahead);
   // 0 leaves it to the number of cores.
