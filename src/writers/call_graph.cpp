@@ -1,28 +1,21 @@
 // The call graph of a finished run, from the calls parts of the record file.
-#include <algorithm>
+#include <unordered_map>
 
+#include "base/hash.h"
 #include "symbols/record_file.h"
 #include "writers/export.h"
 
 namespace vintra {
 
-namespace {
-
-// The index of the function of that name in xref.functions (name order),
-// or npos.
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-std::uint32_t index_of(const xref_view& xref, std::string_view name) {
-  const auto it = std::lower_bound(
-      xref.functions.begin(), xref.functions.end(), name,
-      [](const func_rec* f, std::string_view n) { return f->name < n; });
-  if (it == xref.functions.end() || (*it)->name != name) return kNone;
-  return static_cast<std::uint32_t>(it - xref.functions.begin());
-}
-
-}  // namespace
-
 call_graph make_call_graph(const xref_view& xref) {
   const std::size_t n = xref.functions.size();
+  // The index of each name; every called name has a record.
+  std::unordered_map<std::string_view, std::uint32_t, string_hash,
+                     std::equal_to<>>
+      index;
+  index.reserve(n);
+  for (std::uint32_t i = 0; i < n; ++i)
+    index.emplace(xref.functions[i]->name, i);
   call_graph g;
   g.start.reserve(n + 1);
   g.start.push_back(0);
@@ -38,10 +31,10 @@ call_graph make_call_graph(const xref_view& xref) {
         if (c == '\n' || c == EOF) break;
         if (!in.name(name)) break;
         in.number(module);
-        // Every called name has a record; a block that does not match the
-        // table is not drawn from.
-        const std::uint32_t callee = index_of(xref, name);
-        if (callee == kNone) continue;
+        // A block that does not match the table is not drawn from.
+        const auto it = index.find(name);
+        if (it == index.end()) continue;
+        const std::uint32_t callee = it->second;
         g.to.push_back(callee);
         ++called[callee];
       }

@@ -6,12 +6,15 @@
 
 #include "base/utf8.h"
 #include "writers/export.h"
+#include "writers/put.h"
 
 namespace vintra {
 
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+// The text is written in pieces of about this size.
+constexpr std::size_t kWriteSize = 1 << 16;
 
 // A text as a quoted DOT ID: valid UTF-8 (see base/utf8.h), a control
 // character also replaced by U+FFFD, '"' and '\' escaped with '\'.
@@ -91,41 +94,78 @@ std::vector<std::string> write_dot(std::FILE* out, const xref_view& xref,
   std::vector<std::string> unknown;
   const std::vector<bool> kept = kept_functions(xref, graph, cut, unknown);
   const std::size_t n = xref.functions.size();
-  std::string scratch, a, b;
-
-  std::fputs("digraph \"calls\" {\n  node [shape=box];\n", out);
-  // The defined functions by module, in module order and then name order.
-  std::vector<std::pair<int, std::uint32_t>> defined;
-  for (std::uint32_t i = 0; i < n; ++i)
-    if (kept[i] && xref.functions[i]->line > 0)
-      defined.emplace_back(xref.functions[i]->module, i);
-  std::stable_sort(
-      defined.begin(), defined.end(),
-      [](const auto& x, const auto& y) { return x.first < y.first; });
-  for (std::size_t k = 0; k < defined.size();) {
-    const int module = defined[k].first;
-    std::fprintf(out, "  subgraph \"cluster_%d\" {\n    label=%s;\n", module,
-                 quoted(xref.module_name(module), scratch, a));
-    if (static_cast<std::size_t>(module) < xref.module_origins.size())
-      std::fprintf(out, "    tooltip=%s;\n",
-                   quoted(xref.module_origins[module].path, scratch, a));
-    for (; k < defined.size() && defined[k].first == module; ++k)
-      std::fprintf(out, "    %s;\n",
-                   quoted(xref.functions[defined[k].second]->name, scratch, a));
-    std::fputs("  }\n", out);
+  std::string scratch, a;
+  // Each drawn function's quoted name, at name_at[i] in names.
+  std::string names;
+  std::vector<std::size_t> name_at(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (kept[i]) names += quoted(xref.functions[i]->name, scratch, a);
+    name_at[i + 1] = names.size();
   }
-  // Functions only declared or called.
-  for (std::uint32_t i = 0; i < n; ++i)
-    if (kept[i] && xref.functions[i]->line <= 0)
-      std::fprintf(out, "  %s [style=dashed];\n",
-                   quoted(xref.functions[i]->name, scratch, a));
-  for (std::uint32_t i = 0; i < n; ++i) {
-    if (!kept[i]) continue;
-    quoted(xref.functions[i]->name, scratch, a);
-    for (std::uint32_t callee : graph.calls(i))
-      if (kept[callee])
-        std::fprintf(out, "  %s -> %s;\n", a.c_str(),
-                     quoted(xref.functions[callee]->name, scratch, b));
+  const auto name = [&](std::size_t i) {
+    return std::string_view(names).substr(name_at[i],
+                                          name_at[i + 1] - name_at[i]);
+  };
+
+  text_buffer buffer;
+  {
+    text_builder text(buffer);
+    text.put("digraph \"calls\" {\n  node [shape=box];\n");
+    // The defined functions by module, in module order and then name order.
+    std::vector<std::pair<int, std::uint32_t>> defined;
+    for (std::uint32_t i = 0; i < n; ++i)
+      if (kept[i] && xref.functions[i]->line > 0)
+        defined.emplace_back(xref.functions[i]->module, i);
+    std::stable_sort(
+        defined.begin(), defined.end(),
+        [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t k = 0; k < defined.size();) {
+      const int module = defined[k].first;
+      text.put("  subgraph \"cluster_");
+      text.number_left(module, 0);
+      text.put("\" {\n    label=");
+      text.put(quoted(xref.module_name(module), scratch, a));
+      text.put(";\n");
+      if (static_cast<std::size_t>(module) < xref.module_origins.size()) {
+        text.put("    tooltip=");
+        text.put(quoted(xref.module_origins[module].path, scratch, a));
+        text.put(";\n");
+      }
+      for (; k < defined.size() && defined[k].first == module; ++k) {
+        text.put("    ");
+        text.put(name(defined[k].second));
+        text.put(";\n");
+      }
+      text.put("  }\n");
+    }
+    // Functions only declared or called.
+    for (std::uint32_t i = 0; i < n; ++i) {
+      if (!kept[i] || xref.functions[i]->line > 0) continue;
+      text.put("  ");
+      text.put(name(i));
+      text.put(" [style=dashed];\n");
+    }
+    text.flush();
+  }
+  flush_text(out, buffer);
+  // The edges, written a piece at a time.
+  for (std::uint32_t i = 0; i < n;) {
+    {
+      text_builder text(buffer);
+      for (; i < n && buffer.size() < kWriteSize; ++i) {
+        if (!kept[i]) continue;
+        for (std::uint32_t callee : graph.calls(i)) {
+          if (!kept[callee]) continue;
+          text.put("  ");
+          text.put(name(i));
+          text.put(" -> ");
+          text.put(name(callee));
+          text.put(";\n");
+        }
+        text.flush();
+      }
+    }
+    flush_text(out, buffer);
   }
   std::fputs("}\n", out);
   return unknown;
