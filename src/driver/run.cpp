@@ -163,12 +163,13 @@ std::string load_word_file(run_state& run, const char* argv0) {
 void write_export(run_state& run) {
   release_scan_tables(run);
   run.record_view.map(run.records.record_file);
-  const name_orders orders = sort_by_name(
-      run.syms.functions_root, run.syms.globals_root, verbose_threads());
+  const int threads = verbose_threads();
+  const name_orders orders =
+      sort_by_name(run.syms.functions_root, run.syms.globals_root, threads);
   const xref_view xref = view_of(run, orders);
   const call_graph graph = make_call_graph(xref);
   if (run.opts.format == output_format::json) {
-    write_json(run.out, xref, graph);
+    write_json(run.out, xref, graph, threads);
     return;
   }
   const graph_cut cut{.start = run.opts.tree_start,

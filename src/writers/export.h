@@ -36,8 +36,10 @@ struct call_graph {
 
 call_graph make_call_graph(const xref_view& xref);
 
-/// The whole cross reference as one JSON document, ended by a line end.
-void write_json(std::FILE* out, const xref_view& xref, const call_graph& graph);
+/// The whole cross reference as one JSON document, ended by a line end;
+/// made by one thread or by two.
+void write_json(std::FILE* out, const xref_view& xref, const call_graph& graph,
+                int threads);
 
 /// What part of the graph is drawn. With start names, the functions that
 /// can be reached from them through calls (through callers with reverse),

@@ -38,7 +38,20 @@ class json_document {
   json_document(Sink& out, const xref_view& xref, const call_graph& graph)
       : out_(out), xref_(xref), graph_(graph) {}
 
+  /// The whole document.
   void write() {
+    begin();
+    for (std::size_t i = 0; i < xref_.globals.size(); ++i) global(i);
+    between();
+    for (std::size_t i = 0; i < xref_.functions.size(); ++i) function(i);
+    end();
+  }
+
+  // The document in parts, for a writer that makes the entries of the two
+  // lists elsewhere: begin() ends with the opening of the globals list,
+  // between() closes it and opens the functions list, end() closes that
+  // and the document.
+  void begin() {
     out_.StartObject();
     key("version");
     text("3.0a");
@@ -51,21 +64,52 @@ class json_document {
     modules();
     key("globals");
     out_.StartArray();
-    for (const auto& [name, v] : xref_.globals) {
-      out_.StartObject();
-      key("name");
-      text(name);
-      key("type");
-      text(xref_.type_name(v->type));
-      key("uses");
-      line_groups(v->lines);
-      out_.EndObject();
-    }
+  }
+  void between() {
     out_.EndArray();
     key("functions");
     out_.StartArray();
-    for (std::size_t i = 0; i < xref_.functions.size(); ++i) function(i);
+  }
+  void end() {
     out_.EndArray();
+    out_.EndObject();
+  }
+
+  /// Entry i of the globals list, in name order.
+  void global(std::size_t i) {
+    const auto& [name, v] = xref_.globals[i];
+    out_.StartObject();
+    key("name");
+    text(name);
+    key("type");
+    text(xref_.type_name(v->type));
+    key("uses");
+    line_groups(v->lines);
+    out_.EndObject();
+  }
+
+  /// Entry i of the functions list, in name order.
+  void function(std::size_t i) {
+    const func_rec& f = *xref_.functions[i];
+    out_.StartObject();
+    key("name");
+    text(f.name);
+    key("module");
+    module_name(f.module);
+    key("line");
+    if (f.line > 0)
+      out_.Int64(f.line);
+    else
+      out_.Null();
+    key("type");
+    text(xref_.type_name(f.type));
+    key("users");
+    line_groups(f.users);
+    key("calls");
+    names(graph_.calls(i));
+    key("callers");
+    names(graph_.callers(i));
+    block_parts(f);
     out_.EndObject();
   }
 
@@ -251,30 +295,6 @@ class json_document {
       out_.StartArray();
       out_.EndArray();
     }
-  }
-
-  void function(std::size_t i) {
-    const func_rec& f = *xref_.functions[i];
-    out_.StartObject();
-    key("name");
-    text(f.name);
-    key("module");
-    module_name(f.module);
-    key("line");
-    if (f.line > 0)
-      out_.Int64(f.line);
-    else
-      out_.Null();
-    key("type");
-    text(xref_.type_name(f.type));
-    key("users");
-    line_groups(f.users);
-    key("calls");
-    names(graph_.calls(i));
-    key("callers");
-    names(graph_.callers(i));
-    block_parts(f);
-    out_.EndObject();
   }
 
   Sink& out_;
