@@ -1,7 +1,8 @@
 // Writers take the finished cross reference and give text: the report
-// sections and learn mode. Each one reads the run through an xref_view,
-// writes to the FILE* it is given and lays its lines out for the width it
-// is given; none of them can change the run.
+// sections, learn mode, the JSON document and the DOT call graph. Each one
+// reads the run through an xref_view, writes to the FILE* it is given and
+// lays its lines out for the width it is given (the document and the graph
+// have no width); none of them can change the run.
 #pragma once
 
 #include <cstddef>

@@ -32,7 +32,7 @@ for letter in $options; do
     echo "FAIL: option -$letter is not documented under OPTIONS"; fail=1
   fi
 done
-for long in help version words; do
+for long in help version words format start depth reverse; do
   if ! grep -A1 -x '\.TP' <<< "$options_part" | grep -Eq "^\.BI? \\\\-\\\\-$long( |=|$)"; then
     echo "FAIL: option --$long is not documented under OPTIONS"; fail=1
   fi
