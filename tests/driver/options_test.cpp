@@ -40,6 +40,11 @@ std::string describe(const option_state& o) {
                   " words=[" + o.words_file + "] paths=";
   for (std::size_t i = 1; i < o.include_paths.size(); ++i)
     s += "[" + o.include_paths[i] + "]";
+  s += " format=" + std::to_string(static_cast<int>(o.format)) +
+       " brief=" + std::to_string(o.tree_brief) +
+       " depth=" + std::to_string(o.tree_depth) +
+       " reverse=" + std::to_string(o.tree_reverse) + " start=";
+  for (const std::string& name : o.tree_start) s += "[" + name + "]";
   return s;
 }
 
@@ -160,6 +165,29 @@ TEST(ParseOptions, LongOptionsTakeTheirValueInEitherForm) {
       // "--" ends the options.
       {{"--", "-x", "a.c"}, {}, 2},
       {{"-x", "--", "--words=w"}, words("", 0), 3},
+      {{"--format=json", "a.c"},
+       with([](option_state& o) { o.format = output_format::json; }),
+       2},
+      {{"--format", "dot", "--format=report", "a.c"}, {}, 4},
+      {{"--format", "dot", "-x"},
+       with([](option_state& o) {
+         o.format = output_format::dot;
+         o.list_tree = 0;
+       }),
+       4},
+      // --start gathers its names in order; the others take the last.
+      {{"--start=b", "--start", "a", "--depth=3", "--depth", "0", "a.c"},
+       with([](option_state& o) {
+         o.tree_start = {"b", "a"};
+         o.tree_depth = 0;
+       }),
+       7},
+      {{"--brief", "--reverse", "--depth=2147483647"},
+       with([](option_state& o) {
+         o.tree_brief = o.tree_reverse = 1;
+         o.tree_depth = 2147483647;
+       }),
+       4},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -191,6 +219,27 @@ TEST(ParseOptions, BadLongOptionsAreRefusedWithTheReason) {
       {{"--words", "", "a.c"}, "option '--words' requires a value"},
       {{"--help=yes"}, "option '--help' doesn't allow a value"},
       {{"--version="}, "option '--version' doesn't allow a value"},
+      {{"--brief=yes"}, "option '--brief' doesn't allow a value"},
+      {{"--format=xml", "a.c"},
+       "invalid value 'xml' for option '--format': expected report, json or "
+       "dot"},
+      {{"--format", "JSON"},
+       "invalid value 'JSON' for option '--format': expected report, json or "
+       "dot"},
+      {{"--format"}, "option '--format' requires a value"},
+      {{"--start="}, "option '--start' requires a value"},
+      {{"--depth=-1"},
+       "invalid value '-1' for option '--depth': expected a number of 0 or "
+       "more"},
+      {{"--depth= 1"},
+       "invalid value ' 1' for option '--depth': expected a number of 0 or "
+       "more"},
+      {{"--depth=1x"},
+       "invalid value '1x' for option '--depth': expected a number of 0 or "
+       "more"},
+      {{"--depth=2147483648"},
+       "invalid value '2147483648' for option '--depth': the number is too "
+       "large"},
       // Parsing stops at the first bad option, before a later --help.
       {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
   };
