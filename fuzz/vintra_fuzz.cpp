@@ -12,11 +12,18 @@
 // notes of functions defined more than once (every file exists and is
 // readable) and end its report with a form feed line;
 // made with and without a second thread reading ahead, the reports must be
-// the same.
+// the same. The same files are then written as a JSON document, which
+// RapidJSON's reader must accept (valid UTF-8 included), and as a DOT graph,
+// cut by options the first byte chooses too, which must be well formed:
+// every line one statement of the forms the graph is made of, every quoted
+// ID closed, the braces balanced.
 #include <fcntl.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +114,132 @@ std::string without_redefinitions(std::string_view err) {
   std::abort();
 }
 
+// One run in-process, its standard output and error in memory.
+struct run_result {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+run_result run_vintra(const std::vector<const char*>& argv, int threads) {
+  char* out_text = nullptr;
+  std::size_t out_size = 0;
+  char* err_text = nullptr;
+  std::size_t err_size = 0;
+  run_result r;
+  {
+    vintra::run_state run;
+    run.scan_threads = threads;
+    run.out = ::open_memstream(&out_text, &out_size);
+    run.err = ::open_memstream(&err_text, &err_size);
+    r.status =
+        vintra::run_main(static_cast<int>(argv.size()), argv.data(), run);
+    std::fclose(run.out);
+    std::fclose(run.err);
+  }
+  r.out.assign(out_text, out_size);
+  r.err.assign(err_text, err_size);
+  std::free(out_text);
+  std::free(err_text);
+  return r;
+}
+
+// The tokens of one line of DOT text: quoted IDs (kept with their quotes),
+// bare words, "->" and the single characters of the language. False when a
+// quote is not closed or a character belongs to none of these.
+bool dot_tokens(std::string_view line, std::vector<std::string_view>& tokens) {
+  tokens.clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    const std::size_t start = i;
+    if (c == ' ') {
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      for (++i; i < line.size() && line[i] != '"'; ++i)
+        if (line[i] == '\\') ++i;
+      if (i >= line.size()) return false;
+      ++i;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      while (
+          i < line.size() &&
+          (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_'))
+        ++i;
+    } else if (c == '-' && i + 1 < line.size() && line[i + 1] == '>') {
+      i += 2;
+    } else if (std::string_view("{}[]=,;").find(c) != std::string_view::npos) {
+      ++i;
+    } else {
+      return false;
+    }
+    tokens.push_back(line.substr(start, i - start));
+  }
+  return true;
+}
+
+bool is_id(std::string_view t) {
+  return !t.empty() &&
+         std::string_view("{}[]=,;-").find(t[0]) == std::string_view::npos;
+}
+
+// Whether text is a digraph of statements one to a line: "subgraph ID {",
+// "}", "ID=ID;", a node "ID [attributes];" or "ID;", an edge "ID -> ID;"
+// (attributes "ID=ID" separated by ","), with the braces balanced.
+bool well_formed_dot(std::string_view text, std::string& why) {
+  if (!text.starts_with("digraph \"calls\" {\n") || !text.ends_with("}\n")) {
+    why = "not one digraph";
+    return false;
+  }
+  int depth = 0;
+  std::vector<std::string_view> t;
+  while (!text.empty()) {
+    const std::size_t eol = text.find('\n');
+    const std::string_view line = text.substr(0, eol);
+    text.remove_prefix(eol + 1);
+    why = "line: " + std::string(line);
+    if (depth == 0 && line != "digraph \"calls\" {") return false;
+    if (!dot_tokens(line, t) || t.empty()) return false;
+    if (t.back() == "{") {
+      if (depth != 0 && (t.size() != 3 || t[0] != "subgraph" || !is_id(t[1])))
+        return false;
+      ++depth;
+      continue;
+    }
+    if (t.size() == 1 && t[0] == "}") {
+      if (--depth == 0 && !text.empty()) {
+        why = "text after the graph";
+        return false;
+      }
+      continue;
+    }
+    if (t.back() != ";") return false;
+    std::size_t k = 0;
+    if (t.size() == 4 && is_id(t[0]) && t[1] == "=" && is_id(t[2])) continue;
+    if (!is_id(t[k++])) return false;
+    if (t[k] == "->") {
+      if (!is_id(t[k + 1])) return false;
+      k += 2;
+    }
+    if (t[k] == "[") {
+      do {
+        ++k;
+        if (k + 3 > t.size() || !is_id(t[k]) || t[k + 1] != "=" ||
+            !is_id(t[k + 2]))
+          return false;
+        k += 3;
+      } while (t[k] == ",");
+      if (t[k++] != "]") return false;
+    }
+    if (k != t.size() - 1) return false;
+  }
+  if (depth != 0) {
+    why = "braces not balanced";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -172,34 +305,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   // be the same (the date line aside, which may change between the runs).
   std::string reports[2];
   for (int threads = 1; threads <= 2; ++threads) {
-    char* out_text = nullptr;
-    std::size_t out_size = 0;
-    char* err_text = nullptr;
-    std::size_t err_size = 0;
-    int status;
-    {
-      vintra::run_state run;
-      run.scan_threads = threads;
-      run.out = ::open_memstream(&out_text, &out_size);
-      run.err = ::open_memstream(&err_text, &err_size);
-      status = vintra::run_main(static_cast<int>(argv.size()), argv.data(), run);
-      std::fclose(run.out);
-      std::fclose(run.err);
-    }
-    const std::string_view out(out_text, out_size);
-    const std::string_view err(err_text, err_size);
-    if (status != 0) fail("exit status is not 0", status, out, err);
-    if (!without_redefinitions(err).empty())
-      fail("message on standard error", status, out, err);
-    if (out.size() < 2 || out.substr(out.size() - 2) != "\f\n")
-      fail("report does not end with a form feed line", status, out, err);
-    if (out.find("Module 1: a.c\n") == std::string_view::npos)
-      fail("source file summary lacks the module line", status, out, err);
-    reports[threads - 1] = without_dates(out);
-    std::free(out_text);
-    std::free(err_text);
+    const run_result r = run_vintra(argv, threads);
+    if (r.status != 0) fail("exit status is not 0", r.status, r.out, r.err);
+    if (!without_redefinitions(r.err).empty())
+      fail("message on standard error", r.status, r.out, r.err);
+    if (r.out.size() < 2 || r.out.substr(r.out.size() - 2) != "\f\n")
+      fail("report does not end with a form feed line", r.status, r.out, r.err);
+    if (r.out.find("Module 1: a.c\n") == std::string_view::npos)
+      fail("source file summary lacks the module line", r.status, r.out, r.err);
+    reports[threads - 1] = without_dates(r.out);
   }
   if (reports[0] != reports[1])
     fail("the file read ahead gives another report", 0, reports[1], "");
+
+  // The document, with the options that choose what is read.
+  std::vector<const char*> json_argv = {argv0.c_str(), "--format=json"};
+  if (bits & 0x10) json_argv.push_back("-i");
+  if (bits & 0x20) json_argv.push_back("-n");
+  json_argv.push_back(source.c_str());
+  const run_result json = run_vintra(json_argv, 2);
+  if (json.status != 0 || !without_redefinitions(json.err).empty())
+    fail("the JSON run fails", json.status, json.out, json.err);
+  rapidjson::Reader reader;
+  rapidjson::StringStream in(json.out.c_str());
+  rapidjson::BaseReaderHandler<> ignore;
+  const rapidjson::ParseResult parsed =
+      reader.Parse<rapidjson::kParseValidateEncodingFlag |
+                   rapidjson::kParseIterativeFlag>(in, ignore);
+  if (!parsed)
+    fail(rapidjson::GetParseError_En(parsed.Code()), 0, json.out, "");
+  if (json.out.find('\n') != json.out.size() - 1)
+    fail("the JSON document is not one line", 0, json.out, "");
+
+  // The graph, cut as the first byte chooses.
+  std::vector<const char*> dot_argv = {argv0.c_str(), "--format=dot"};
+  if (bits & 0x01) dot_argv.push_back("--reverse");
+  if (bits & 0x02) dot_argv.push_back("--depth=1");
+  if (bits & 0x04) dot_argv.push_back("--start=main");
+  if (bits & 0x10) dot_argv.push_back("-i");
+  if (bits & 0x20) dot_argv.push_back("-n");
+  dot_argv.push_back(source.c_str());
+  const run_result dot = run_vintra(dot_argv, 2);
+  const std::string dot_err = without_redefinitions(dot.err);
+  const bool no_main = dot_err == "vintra: --start=main: no such function\n";
+  if (!(dot.status == 0 && dot_err.empty()) &&
+      !(dot.status == 2 && (bits & 0x04) && no_main))
+    fail("the DOT run fails", dot.status, dot.out, dot.err);
+  std::string why;
+  if (!well_formed_dot(dot.out, why)) fail(why.c_str(), 0, dot.out, "");
   return 0;
 }

@@ -1,10 +1,11 @@
+#include "writers/export.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/utf8.h"
 #include "report_fixture.h"
-#include "writers/export.h"
 
 namespace vintra {
 namespace {
@@ -21,7 +22,8 @@ TEST(ValidUtf8, EachStrayByteBecomesOneReplacementCharacter) {
       {"\xC2\x80|\xDF\xBF", "\xC2\x80|\xDF\xBF"},
       {"\xE0\xA0\x80|\xED\x9F\xBF|\xEE\x80\x80|\xEF\xBF\xBF",
        "\xE0\xA0\x80|\xED\x9F\xBF|\xEE\x80\x80|\xEF\xBF\xBF"},
-      {"\xF0\x90\x80\x80|\xF4\x8F\xBF\xBF", "\xF0\x90\x80\x80|\xF4\x8F\xBF\xBF"},
+      {"\xF0\x90\x80\x80|\xF4\x8F\xBF\xBF",
+       "\xF0\x90\x80\x80|\xF4\x8F\xBF\xBF"},
       {"caf\xC3\xA9.c", "caf\xC3\xA9.c"},
       // Overlong forms, surrogates, past U+10FFFF, bytes never used.
       {"\xC0\x80", R + R},
@@ -31,14 +33,22 @@ TEST(ValidUtf8, EachStrayByteBecomesOneReplacementCharacter) {
       {"\xF0\x8F\xBF\xBF", R + R + R + R},
       {"\xF4\x90\x80\x80", R + R + R + R},
       {"\xF5\x80\x80\x80", R + R + R + R},
-      {"a\xFF" "b\xFE", "a" + R + "b" + R},
+      {"a\xFF"
+       "b\xFE",
+       "a" + R + "b" + R},
       // Lone continuation bytes, and sequences cut short by the end or by
       // another character: one replacement for each byte.
       {"\x80\xBF", R + R},
       {"x\xE2\x82", "x" + R + R},
-      {"\xE2\x82" "A", R + R + "A"},
-      {"\xF0\x9F\x98" "\xC3\xA9", R + R + R + "\xC3\xA9"},
-      {"bad\xFF" "caf\xC3\xA9", "bad" + R + "caf\xC3\xA9"},
+      {"\xE2\x82"
+       "A",
+       R + R + "A"},
+      {"\xF0\x9F\x98"
+       "\xC3\xA9",
+       R + R + R + "\xC3\xA9"},
+      {"bad\xFF"
+       "caf\xC3\xA9",
+       "bad" + R + "caf\xC3\xA9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.in));
