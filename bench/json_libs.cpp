@@ -77,6 +77,8 @@ int run(int argc, char** argv) {
   load_reserved_words(r.words, words);
   std::fclose(words);
   r.records.record_file = std::tmpfile();
+  // The notes of functions defined twice are not what is measured.
+  r.err = std::fopen("/dev/null", "w");
   scan_context scan = r.scan();
   scan.out = nullptr;
   for (int i = 2; i < argc; ++i) {
