@@ -253,6 +253,28 @@ void scan_source_file(scan_context& scan, source_file& f) {
     scan_file(scan, f.file.get());
 }
 
+namespace {
+
+// Looks for a header along the include paths and opens it. When it opens,
+// enters it in the module table as included by the current module and
+// returns its index; else returns 0. Kept out of process_include, whose
+// frame is on the stack once for each header being scanned.
+[[gnu::noinline]] int open_header(scan_context& scan, const std::string& name,
+                                  source_file& header) {
+  for (const std::string& prefix : scan.opts.include_paths) {
+    const std::string path = prefix + name;
+    const bool read_ahead =
+        scan.files != nullptr && scan.files->take_header(path, header);
+    if (!read_ahead) header.file.reset(open_regular_file(path));
+    if (header.opened())
+      return scan.modules.add(name, path, scan.modules.cur_module);
+    if (read_ahead) break;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void process_include(scan_context& scan, const char* text) {
   char closing;
   const std::string_view name = include_name(text, closing);
@@ -263,15 +285,9 @@ void process_include(scan_context& scan, const char* text) {
   if (scan.modules.contains(name)) return;
   const std::string header_name(name);
   source_file header;
-  std::string path;
-  for (const std::string& prefix : scan.opts.include_paths) {
-    path = prefix + header_name;
-    if (scan.files != nullptr && scan.files->take_header(path, header)) break;
-    header.file.reset(open_regular_file(path));
-    if (header.file != nullptr) break;
-  }
   const int includer = scan.modules.cur_module;
-  if (!header.opened()) {
+  const int module = open_header(scan, header_name, header);
+  if (module == 0) {
     if (scan.out != nullptr)
       std::fprintf(scan.out, "* * * Unable to open: %s\n", header_name.c_str());
     scan.modules.add_missing(includer, header_name);
@@ -282,7 +298,7 @@ void process_include(scan_context& scan, const char* text) {
     for (int i = 0; i < scan.include_depth; ++i) std::fputs("  ", scan.out);
     std::fprintf(scan.out, "Header: %s\n", header_name.c_str());
   }
-  scan.modules.cur_module = scan.modules.add(header_name, path, includer);
+  scan.modules.cur_module = module;
   scan_source_file(scan, header);
   scan.modules.cur_module = includer;
   --scan.include_depth;
