@@ -18,7 +18,8 @@ constexpr std::size_t kWriteSize = 1 << 16;
 
 // A text as a quoted DOT ID: valid UTF-8 (see base/utf8.h), a control
 // character also replaced by U+FFFD, '"' and '\' escaped with '\'.
-const char* quoted(std::string_view s, std::string& scratch, std::string& out) {
+std::string_view quoted(std::string_view s, std::string& scratch,
+                        std::string& out) {
   s = valid_utf8(s, scratch);
   out.assign(1, '"');
   for (const char c : s) {
@@ -31,7 +32,7 @@ const char* quoted(std::string_view s, std::string& scratch, std::string& out) {
     out += c;
   }
   out += '"';
-  return out.c_str();
+  return out;
 }
 
 std::uint32_t index_of(const xref_view& xref, std::string_view name) {
