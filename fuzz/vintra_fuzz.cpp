@@ -19,10 +19,19 @@
 // --brief or a small --depth (one of them always, so that the tree stays
 // short whatever the call graph), and sometimes --start=main. That run ends
 // with status 0, or 2 with the one note of a main that is not there.
+//
+// The same files are then written as a JSON document, which RapidJSON's
+// reader must accept (valid UTF-8 included), and as a DOT graph, cut by
+// options the first byte chooses too, which must be well formed: every line
+// one statement of the forms the graph is made of, every quoted ID closed,
+// the braces balanced.
 #include <fcntl.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +162,103 @@ run_result run_vintra(const std::vector<const char*>& argv, int threads) {
   std::abort();
 }
 
+// The tokens of one line of DOT text: quoted IDs (kept with their quotes),
+// bare words, "->" and the single characters of the language. False when a
+// quote is not closed or a character belongs to none of these.
+bool dot_tokens(std::string_view line, std::vector<std::string_view>& tokens) {
+  tokens.clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    const std::size_t start = i;
+    if (c == ' ') {
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      for (++i; i < line.size() && line[i] != '"'; ++i)
+        if (line[i] == '\\') ++i;
+      if (i >= line.size()) return false;
+      ++i;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      while (
+          i < line.size() &&
+          (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_'))
+        ++i;
+    } else if (c == '-' && i + 1 < line.size() && line[i + 1] == '>') {
+      i += 2;
+    } else if (std::string_view("{}[]=,;").find(c) != std::string_view::npos) {
+      ++i;
+    } else {
+      return false;
+    }
+    tokens.push_back(line.substr(start, i - start));
+  }
+  return true;
+}
+
+bool is_id(std::string_view t) {
+  return !t.empty() &&
+         std::string_view("{}[]=,;-").find(t[0]) == std::string_view::npos;
+}
+
+// Whether text is a digraph of statements one to a line: "subgraph ID {",
+// "}", "ID=ID;", a node "ID [attributes];" or "ID;", an edge "ID -> ID;"
+// (attributes "ID=ID" separated by ","), with the braces balanced.
+bool well_formed_dot(std::string_view text, std::string& why) {
+  if (!text.starts_with("digraph \"calls\" {\n") || !text.ends_with("}\n")) {
+    why = "not one digraph";
+    return false;
+  }
+  int depth = 0;
+  std::vector<std::string_view> t;
+  while (!text.empty()) {
+    const std::size_t eol = text.find('\n');
+    const std::string_view line = text.substr(0, eol);
+    text.remove_prefix(eol + 1);
+    why = "line: " + std::string(line);
+    if (depth == 0 && line != "digraph \"calls\" {") return false;
+    if (!dot_tokens(line, t) || t.empty()) return false;
+    if (t.back() == "{") {
+      if (depth != 0 && (t.size() != 3 || t[0] != "subgraph" || !is_id(t[1])))
+        return false;
+      ++depth;
+      continue;
+    }
+    if (t.size() == 1 && t[0] == "}") {
+      if (--depth == 0 && !text.empty()) {
+        why = "text after the graph";
+        return false;
+      }
+      continue;
+    }
+    if (t.back() != ";") return false;
+    std::size_t k = 0;
+    if (t.size() == 4 && is_id(t[0]) && t[1] == "=" && is_id(t[2])) continue;
+    if (!is_id(t[k++])) return false;
+    if (t[k] == "->") {
+      if (!is_id(t[k + 1])) return false;
+      k += 2;
+    }
+    if (t[k] == "[") {
+      do {
+        ++k;
+        if (k + 3 > t.size() || !is_id(t[k]) || t[k + 1] != "=" ||
+            !is_id(t[k + 2]))
+          return false;
+        k += 3;
+      } while (t[k] == ",");
+      if (t[k++] != "]") return false;
+    }
+    if (k != t.size() - 1) return false;
+  }
+  if (depth != 0) {
+    why = "braces not balanced";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -266,5 +372,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (!tree.out.ends_with("\f\n"))
     fail("the tree alone: report does not end with a form feed line",
          tree.status, tree.out, tree.err);
+
+  // The document, with the options that choose what is read.
+  std::vector<const char*> json_argv = {argv0.c_str(), "--format=json"};
+  if (bits & 0x10) json_argv.push_back("-i");
+  if (bits & 0x20) json_argv.push_back("-n");
+  json_argv.push_back(source.c_str());
+  const run_result json = run_vintra(json_argv, 2);
+  if (json.status != 0 || !without_redefinitions(json.err).empty())
+    fail("the JSON run fails", json.status, json.out, json.err);
+  rapidjson::Reader reader;
+  rapidjson::StringStream in(json.out.c_str());
+  rapidjson::BaseReaderHandler<> ignore;
+  const rapidjson::ParseResult parsed =
+      reader.Parse<rapidjson::kParseValidateEncodingFlag |
+                   rapidjson::kParseIterativeFlag>(in, ignore);
+  if (!parsed)
+    fail(rapidjson::GetParseError_En(parsed.Code()), 0, json.out, "");
+  if (json.out.find('\n') != json.out.size() - 1)
+    fail("the JSON document is not one line", 0, json.out, "");
+
+  // The graph, cut as the first byte chooses.
+  std::vector<const char*> dot_argv = {argv0.c_str(), "--format=dot"};
+  if (bits & 0x01) dot_argv.push_back("--reverse");
+  if (bits & 0x02) dot_argv.push_back("--depth=1");
+  if (bits & 0x04) dot_argv.push_back("--start=main");
+  if (bits & 0x10) dot_argv.push_back("-i");
+  if (bits & 0x20) dot_argv.push_back("-n");
+  dot_argv.push_back(source.c_str());
+  const run_result dot = run_vintra(dot_argv, 2);
+  const std::string dot_err = without_redefinitions(dot.err);
+  const bool dot_no_main = dot_err == "vintra: --start: no function 'main'\n";
+  if (!(dot.status == 0 && dot_err.empty()) &&
+      !(dot.status == 2 && (bits & 0x04) && dot_no_main))
+    fail("the DOT run fails", dot.status, dot.out, dot.err);
+  std::string why;
+  if (!well_formed_dot(dot.out, why)) fail(why.c_str(), 0, dot.out, "");
   return 0;
 }

@@ -255,46 +255,54 @@ void scan_source_file(scan_context& scan, source_file& f) {
 
 namespace {
 
-// A header that an include line names, found and opened.
+// A header that an include line names, and the file it was found in.
 struct found_header {
   std::string name;
   source_file file;
 };
 
-// Finds the header the text after the word "include" names along the
-// include paths: false when the line is of a kind not followed, names a
-// module already read, or names a header found nowhere (then said so).
-// Kept out of process_include, so that the frame that stays on the stack
-// while the header is scanned (headers nest thousands deep) is small.
-[[gnu::noinline]] bool find_header(scan_context& scan, const char* text, found_header& h) {
-  char closing;
-  const std::string_view name = include_name(text, closing);
-  if (name.empty()) return false;
-  if (!((closing == '"' && scan.opts.xref_quote_includes) ||
-        (closing == '>' && scan.opts.xref_angle_includes)))
-    return false;
-  if (scan.modules.contains(name)) return false;
-  h.name = name;
+// Looks for a header along the include paths and opens it. When it opens,
+// enters it in the module table as included by the current module and
+// returns its index; else returns 0. Kept out of process_include, whose
+// frame is on the stack once for each header being scanned (headers nest
+// thousands deep).
+[[gnu::noinline]] int open_header(scan_context& scan, found_header& h) {
   for (const std::string& prefix : scan.opts.include_paths) {
     const std::string path = prefix + h.name;
-    if (scan.files != nullptr && scan.files->take_header(path, h.file)) return true;
-    h.file.file.reset(open_regular_file(path));
-    if (h.file.file != nullptr) return true;
+    const bool read_ahead = scan.files != nullptr && scan.files->take_header(path, h.file);
+    if (!read_ahead) h.file.file.reset(open_regular_file(path));
+    if (h.file.opened()) return scan.modules.add(h.name, path, scan.modules.cur_module);
+    if (read_ahead) break;
   }
-  std::fprintf(scan.out, "* * * Unable to open: %s\n", h.name.c_str());
-  return false;
+  return 0;
 }
 
 }  // namespace
 
 void process_include(scan_context& scan, const char* text) {
+  char closing;
+  const std::string_view name = include_name(text, closing);
+  if (name.empty()) return;
+  if (!((closing == '"' && scan.opts.xref_quote_includes) ||
+        (closing == '>' && scan.opts.xref_angle_includes)))
+    return;
+  if (scan.modules.contains(name)) return;
   const auto header = std::make_unique<found_header>();
-  if (!find_header(scan, text, *header)) return;
-  ++scan.include_depth;
-  for (int i = 0; i < scan.include_depth; ++i) std::fputs("  ", scan.out);
-  std::fprintf(scan.out, "Header: %s\n", header->name.c_str());
+  header->name = name;
   const int includer = scan.modules.cur_module;
-  scan.modules.cur_module = scan.modules.add(header->name);
+  const int module = open_header(scan, *header);
+  if (module == 0) {
+    if (scan.out != nullptr)
+      std::fprintf(scan.out, "* * * Unable to open: %s\n", header->name.c_str());
+    scan.modules.add_missing(includer, header->name);
+    return;
+  }
+  ++scan.include_depth;
+  if (scan.out != nullptr) {
+    for (int i = 0; i < scan.include_depth; ++i) std::fputs("  ", scan.out);
+    std::fprintf(scan.out, "Header: %s\n", header->name.c_str());
+  }
+  scan.modules.cur_module = module;
   scan_source_file(scan, header->file);
   scan.modules.cur_module = includer;
   --scan.include_depth;

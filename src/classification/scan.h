@@ -44,7 +44,7 @@ struct scan_context {
   symbol_tables& syms;
   module_table& modules;
   record_output& records;
-  std::FILE* out;
+  std::FILE* out;  // the source file summary's lines; none when nullptr
   std::FILE* err;
   file_prefetch* files = nullptr;  // the files read ahead, when any
   int include_depth = 0;

@@ -1,7 +1,9 @@
 #include "driver/options.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -78,6 +80,19 @@ constexpr long_option kLongOptions[] = {
     {"files-from", true,
      [](option_state& opts, parse_result&, const char* value) -> const char* {
        opts.files_from.emplace_back(value);
+       return nullptr;
+     }},
+    {"format", true,
+     [](option_state& opts, parse_result&, const char* value) -> const char* {
+       const std::string_view v = value;
+       if (v == "report")
+         opts.format = output_format::report;
+       else if (v == "json")
+         opts.format = output_format::json;
+       else if (v == "dot")
+         opts.format = output_format::dot;
+       else
+         return "expected report, json or dot";
        return nullptr;
      }},
     {"brief", false,
@@ -265,6 +280,7 @@ void print_help(std::FILE* out) {
       "      --words=FILE     read the reserved words from FILE instead of res_word.txt\n"
       "      --recursive      match each FILESPEC in its directory and every directory below; a directory DIR means DIR/*.c\n"
       "      --files-from=FILE  read paths from FILE, one a line, before the FILESPECs ('-' for standard input)\n"
+      "      --format=FMT     write FMT: report (the default), json (one JSON document) or dot (the call graph)\n"
       "      --brief          expand each function's callees once per section; later occurrences end in \"^\"\n"
       "      --depth=N        list callees to depth N at most (a root is depth 0); a cut function ends in \"+\"\n"
       "      --start=NAME     draw the tree from NAME instead of main (repeatable)\n"

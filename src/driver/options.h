@@ -9,6 +9,9 @@
 
 namespace vintra {
 
+// What the run writes to standard output after the scan.
+enum class output_format { report, json, dot };
+
 // The options of a run; those of the scan (include lines followed, include
 // paths) are its include_options.
 struct option_state : include_options {
@@ -27,6 +30,9 @@ struct option_state : include_options {
   // --files-from: the lists of paths to read before the file specs, in the
   // order given; "-" is standard input.
   std::vector<std::string> files_from;
+  // --format: the printed report, one JSON document, or the call graph
+  // for Graphviz.
+  output_format format = output_format::report;
   // The call tree: --brief, --depth (-1 for no limit), --start (the roots
   // in the order given; none for main) and --reverse.
   int tree_brief = 0;

@@ -16,6 +16,7 @@
 #include "base/date.h"
 #include "base/files.h"
 #include "base/memory.h"
+#include "writers/export.h"
 #include "writers/learn.h"
 #include "writers/report.h"
 #include "writers/xref_view.h"
@@ -161,6 +162,9 @@ void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
                      file_prefetch& files, int& module_number,
                      int& files_read) {
   scan_context scan = run.scan();
+  // The source file summary belongs to the printed report.
+  const bool report = run.opts.format == output_format::report;
+  if (!report) scan.out = nullptr;
   for (const file_spec& spec : specs) {
     for (const std::string& dir : spec.unreadable) {
       std::fprintf(run.err, "\n\aERROR: Can't open: %s\n", dir.c_str());
@@ -182,10 +186,10 @@ void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
         continue;
       }
       ++module_number;
-      std::fprintf(run.out, "Module %d: %s\n", module_number,
-                   found.name.c_str());
+      if (report)
+        std::fprintf(run.out, "Module %d: %s\n", module_number, found.name.c_str());
       files_read = 1;
-      run.modules.cur_module = run.modules.add(found.name);
+      run.modules.cur_module = run.modules.add(found.name, found.path, 0);
       scan_source_file(scan, file);
       files.give_back(std::move(file));
     }
@@ -215,6 +219,7 @@ xref_view view_of(const run_state& run, const name_orders& orders) {
       .print_date = run.print_date,
       .list_undefined = run.opts.list_undefined,
       .format_string = run.opts.format_string,
+      .module_origins = run.modules.origins,
   };
 }
 
@@ -248,13 +253,40 @@ std::string load_word_file(run_state& run, const char* argv0) {
   return path;
 }
 
+// The JSON document or the call graph of the finished scan.
+void write_export(run_state& run) {
+  release_scan_tables(run);
+  run.record_view.map(run.records.record_file);
+  const int threads = verbose_threads();
+  const name_orders orders =
+      sort_by_name(run.syms.functions_root, run.syms.globals_root, threads);
+  const xref_view xref = view_of(run, orders);
+  const call_graph graph = make_call_graph(xref);
+  if (run.opts.format == output_format::json) {
+    write_json(run.out, xref, graph, threads);
+    return;
+  }
+  const graph_cut cut{.start = run.opts.tree_start,
+                      .depth = run.opts.tree_depth,
+                      .reverse = run.opts.tree_reverse != 0};
+  for (const std::string& name : write_dot(run.out, xref, graph, cut)) {
+    std::fprintf(run.err, "vintra: --start: no function '%s'\n", name.c_str());
+    run.start_missing = true;
+  }
+}
+
 int run_report(int argc, const char* const* argv, run_state& run) {
   // The options come first, so that nothing is printed and no word file is
   // read for a command line that cannot run.
   int arg_index = 1;
   std::string error;
-  const parse_result parsed =
-      parse_options(argc, argv, arg_index, run.opts, error);
+  parse_result parsed = parse_options(argc, argv, arg_index, run.opts, error);
+  // Learn mode is a dialogue on standard output: no place for a document.
+  if (parsed == parse_result::run && run.opts.learn_mode &&
+      run.opts.format != output_format::report) {
+    error = "option '-l' cannot be used with --format=json or --format=dot";
+    parsed = parse_result::bad_option;
+  }
   if (parsed == parse_result::bad_option) {
     std::fprintf(run.err,
                  "vintra: %s\nTry 'vintra --help' for more information.\n",
@@ -288,7 +320,8 @@ int run_report(int argc, const char* const* argv, run_state& run) {
 
   run.print_date = print_date;
   const int width = run.opts.line_width;
-  print_section_title(run.out, run.print_date, 3, width);
+  const bool report = run.opts.format == output_format::report;
+  if (report) print_section_title(run.out, run.print_date, 3, width);
 
   int module_number = 0;
   int files_read = 0;
@@ -319,9 +352,15 @@ int run_report(int argc, const char* const* argv, run_state& run) {
     run.files = &files;
     scan_file_specs(run, specs, files, module_number, files_read);
   }
-  std::fputs("\f\n", run.out);
+  if (report) std::fputs("\f\n", run.out);
   check_record_file(run);
 
+  // The document and the graph are written whatever was read, also when
+  // no file was: they are then empty.
+  if (!report) {
+    write_export(run);
+    return 0;
+  }
   if (!files_read) return 0;
   const int threads = verbose_threads();
   if (run.opts.learn_mode) {
@@ -371,9 +410,10 @@ int run_main(int argc, const char* const* argv, run_state& run) {
     out_of_memory(run);
     status = 1;
   }
-  // A skipped file turns a normal end (learn mode's 'q' included) into
-  // status 2; a fatal end keeps its own.
-  if (status == 0 && run.file_missing) status = 2;
+  // A skipped file, or a --start name that names no function, turns a
+  // normal end (learn mode's 'q' included) into status 2; a fatal end
+  // keeps its own.
+  if (status == 0 && (run.file_missing || run.start_missing)) status = 2;
   run.records.record_out.end();
   if (run.records.record_file != nullptr) {
     std::fclose(run.records.record_file);

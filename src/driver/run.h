@@ -38,6 +38,8 @@ struct run_state {
   // A file spec matched nothing, or a file it matched could not be opened:
   // the run goes on, and ends with status 2 unless a fatal end comes first.
   bool file_missing = false;
+  // A --start name named no function: the run ends with status 2 too.
+  bool start_missing = false;
   std::string print_date;
   // The value of SOURCE_DATE_EPOCH; nullptr when it is not set.
   const char* source_date_epoch = nullptr;

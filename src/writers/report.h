@@ -17,6 +17,8 @@ namespace vintra {
 
 class text_buffer;
 class text_builder;
+template <typename Maker>
+class piece_helper;
 
 void print_page_header(std::FILE* out, const std::string& print_date,
                        int line_width);
@@ -66,13 +68,12 @@ class listing_sections {
 
  private:
   struct piece_maker;
-  class helper_pieces;
   void print_pieces(int section);
   std::FILE* out_;
   const xref_view& xref_;
   int line_width_;
   std::unique_ptr<piece_maker> maker_;
-  std::unique_ptr<helper_pieces> helper_;  // last: stopped first
+  std::unique_ptr<piece_helper<piece_maker>> helper_;  // last: stopped first
 };
 
 /// How the call tree is drawn. The defaults draw the callees of main (or of

@@ -2,14 +2,12 @@
 // function tree, everything else read back from its block in the record file.
 // Every reading loop also stops at the end of the file.
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "symbols/record_file.h"
+#include "writers/pieces.h"
 #include "writers/put.h"
 #include "writers/report.h"
 
@@ -184,8 +182,6 @@ void append_entry(const xref_view& xref, const func_rec& f, int line_width,
 constexpr std::size_t kGlobalsPiece = 1024;
 constexpr std::size_t kSummaryPiece = 2048;
 constexpr std::size_t kVerbosePiece = 256;
-// How many pieces the helper may make ahead of the writer.
-constexpr std::size_t kAhead = 4;
 
 enum section : int { kGlobals, kSummary, kVerbose };
 
@@ -251,74 +247,6 @@ struct listing_sections::piece_maker {
   }
 };
 
-// The odd pieces, made by the helper in order, at most kAhead of them
-// waiting for the writer.
-class listing_sections::helper_pieces {
- public:
-  explicit helper_pieces(const piece_maker& maker)
-      : maker_(maker), thread_([this] { work(); }) {}
-  ~helper_pieces() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-  }
-  /// Waits for an odd piece and writes it to out. The text is written from
-  /// the helper's own buffer, which stays the helper's: the memory each
-  /// thread writes the report into is never handed to the other, so
-  /// neither waits for the other's cache.
-  void write(std::size_t piece, std::FILE* out) {
-    const std::size_t k = piece / 2;
-    text_buffer* text;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return made_ > k || failure_; });
-      if (failure_) std::rethrow_exception(failure_);
-      text = &slots_[k % kAhead];
-    }
-    // The slot is the writer's until taken_ counts it.
-    flush_text(out, *text);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++taken_;
-    }
-    changed_.notify_all();
-  }
-
- private:
-  void work() {
-    try {
-      text_buffer text;
-      for (std::size_t piece = 1; piece < maker_.pieces.size(); piece += 2) {
-        maker_.make(piece, text);
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return made_ - taken_ < kAhead || stop_; });
-        if (stop_) return;
-        text.swap(slots_[made_ % kAhead]);
-        ++made_;
-        lock.unlock();
-        changed_.notify_all();
-        text.clear();
-      }
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      failure_ = std::current_exception();
-      changed_.notify_all();
-    }
-  }
-  const piece_maker& maker_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  text_buffer slots_[kAhead];  // odd piece 2k+1 in slots_[k % kAhead]
-  std::size_t made_ = 0;       // odd pieces made
-  std::size_t taken_ = 0;      // odd pieces taken by the writer
-  bool stop_ = false;
-  std::exception_ptr failure_;
-  std::thread thread_;  // last: started when everything else is ready
-};
-
 listing_sections::listing_sections(std::FILE* out, const xref_view& xref,
                                    int line_width, int threads)
     : out_(out), xref_(xref), line_width_(line_width) {
@@ -331,7 +259,8 @@ listing_sections::listing_sections(std::FILE* out, const xref_view& xref,
   maker_->add_section(kVerbose, maker_->listed.size(), kVerbosePiece);
   if (maker_->pieces.size() >= 4 && threads >= 2) {
     try {
-      helper_ = std::make_unique<helper_pieces>(*maker_);
+      helper_ = std::make_unique<piece_helper<piece_maker>>(
+          *maker_, maker_->pieces.size());
     } catch (const std::system_error&) {
       // No thread to be had: this one makes every piece.
     }

@@ -1,7 +1,8 @@
 // Writers take the finished cross reference and give text: the report
-// sections and learn mode. Each one reads the run through an xref_view,
-// writes to the FILE* it is given and lays its lines out for the width it
-// is given; none of them can change the run.
+// sections, learn mode, the JSON document and the DOT call graph. Each one
+// reads the run through an xref_view, writes to the FILE* it is given and
+// lays its lines out for the width it is given (the document and the graph
+// have no width); none of them can change the run.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "symbols/modules.h"
 #include "symbols/record_file.h"
 #include "symbols/tables.h"
 
@@ -56,6 +58,9 @@ struct xref_view {
   int list_undefined;
   // The text whose pairs are examined after each verbose entry.
   const std::string& format_string;
+  // Where each module came from, by module index (paths, includers,
+  // headers not found); empty when the writer needs none of it.
+  std::span<const module_origin> module_origins = {};
 
   const std::string& module_name(int module) const {
     return module_names[static_cast<std::size_t>(module)];

@@ -46,6 +46,7 @@ std::string describe(const option_state& o) {
        " depth=" + std::to_string(o.tree_depth) + " start=";
   for (const std::string& f : o.tree_start) s += "[" + f + "]";
   s += " reverse=" + std::to_string(o.tree_reverse);
+  s += " format=" + std::to_string(static_cast<int>(o.format));
   return s;
 }
 
@@ -166,6 +167,29 @@ TEST(ParseOptions, LongOptionsTakeTheirValueInEitherForm) {
       // "--" ends the options.
       {{"--", "-x", "a.c"}, {}, 2},
       {{"-x", "--", "--words=w"}, words("", 0), 3},
+      {{"--format=json", "a.c"},
+       with([](option_state& o) { o.format = output_format::json; }),
+       2},
+      {{"--format", "dot", "--format=report", "a.c"}, {}, 4},
+      {{"--format", "dot", "-x"},
+       with([](option_state& o) {
+         o.format = output_format::dot;
+         o.list_tree = 0;
+       }),
+       4},
+      // --start gathers its names in order; the others take the last.
+      {{"--start=b", "--start", "a", "--depth=3", "--depth", "0", "a.c"},
+       with([](option_state& o) {
+         o.tree_start = {"b", "a"};
+         o.tree_depth = 0;
+       }),
+       7},
+      {{"--brief", "--reverse", "--depth=2147483647"},
+       with([](option_state& o) {
+         o.tree_brief = o.tree_reverse = 1;
+         o.tree_depth = 2147483647;
+       }),
+       4},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -272,6 +296,19 @@ TEST(ParseOptions, BadLongOptionsAreRefusedWithTheReason) {
        "large"},
       {{"--Brief"}, "unrecognized option '--Brief'"},
       {{"--files_from=x"}, "unrecognized option '--files_from=x'"},
+      {{"--format=xml", "a.c"},
+       "invalid value 'xml' for option '--format': expected report, json or "
+       "dot"},
+      {{"--format", "JSON"},
+       "invalid value 'JSON' for option '--format': expected report, json or "
+       "dot"},
+      {{"--format"}, "option '--format' requires a value"},
+      {{"--depth= 1"},
+       "invalid value ' 1' for option '--depth': not a whole number of 0 or "
+       "more"},
+      {{"--depth=1x"},
+       "invalid value '1x' for option '--depth': not a whole number of 0 or "
+       "more"},
       // Parsing stops at the first bad option, before a later --help.
       {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
   };

@@ -27,7 +27,7 @@ deb=${debs[0]}
 
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort > "$work/files"
 printf '%s\n' ./usr/bin/vintra ./usr/share/man/man1/vintra.1 ./usr/share/vintra/res_word.txt \
-  > "$work/expected_files"
+  ./usr/share/vintra/vintra.schema.json > "$work/expected_files"
 check "package files" diff "$work/expected_files" "$work/files"
 check "package name" test "$(dpkg-deb -f "$deb" Package)" = vintra
 check "package version" test "$(dpkg-deb -f "$deb" Version)" = 3.0a
@@ -44,6 +44,8 @@ else
 fi
 check "packaged res_word.txt is the shipped one" cmp -s "$root/usr/share/vintra/res_word.txt" "$source_dir/res_word.txt"
 check "packaged manual page is doc/vintra.1" cmp -s "$root/usr/share/man/man1/vintra.1" "$source_dir/doc/vintra.1"
+check "packaged schema is doc/vintra.schema.json" \
+  cmp -s "$root/usr/share/vintra/vintra.schema.json" "$source_dir/doc/vintra.schema.json"
 mkdir "$work/user"
 cp "$source_dir"/examples/* "$work/user/"
 (cd "$work/user" && PATH="$root/usr/bin:/usr/bin:/bin" vintra -t main.c report.c stock.c \

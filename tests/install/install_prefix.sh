@@ -23,7 +23,7 @@ if ! cmake --install "$build_dir" --prefix "$prefix" > "$work/install.log" 2>&1;
   echo "FAIL: cmake --install"; cat "$work/install.log"; exit 1
 fi
 words=$prefix/share/vintra/res_word.txt
-for f in bin/vintra share/vintra/res_word.txt share/man/man1/vintra.1; do
+for f in bin/vintra share/vintra/res_word.txt share/vintra/vintra.schema.json share/man/man1/vintra.1; do
   check "$f installed" test -f "$prefix/$f"
 done
 check "nothing but the program in bin/" test "$(ls "$prefix/bin")" = vintra
