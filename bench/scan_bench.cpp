@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "classification/scan.h"
 #include "driver/run.h"
+#include "reswords/word_tree.h"
 #include "writers/report.h"
 #include "writers/xref_view.h"
-#include "reswords/word_tree.h"
-#include "classification/scan.h"
 
 namespace vintra {
 namespace {
@@ -32,8 +32,8 @@ struct lcg {
   std::uint32_t below(std::uint32_t n) { return next() % n; }
 };
 
-const char* const kTypes[] = {"int", "long", "char", "unsigned", "void",
-                              "struct item", "FILE", "size_type"};
+const char* const kTypes[] = {"int",  "long",        "char", "unsigned",
+                              "void", "struct item", "FILE", "size_type"};
 
 // Appends the pieces in order (numbers as decimal text).
 struct text_builder {
@@ -61,7 +61,8 @@ std::string generate_corpus(std::size_t target_bytes) {
   b << "#include <stdio.h>\n#include \"missing_local.h\"\n"
     << "#define LIMIT(a, b) ((a) < (b) ? (a) : (b))\n"
     << "typedef unsigned long size_type;\n"
-    << "struct item {\n\tint count;\n\tstruct item *next;\n\tchar name[32];\n};\n";
+    << "struct item {\n\tint count;\n\tstruct item *next;\n\tchar "
+       "name[32];\n};\n";
   const std::uint32_t kGlobals = 400;
   const std::uint32_t kFunctions = 3000;
   for (std::uint32_t g = 0; g < kGlobals; ++g)
@@ -69,7 +70,8 @@ std::string generate_corpus(std::size_t target_bytes) {
   std::uint32_t f = 0;
   while (c.size() < target_bytes) {
     const std::uint32_t fn = f++ % kFunctions;
-    b << "\n/*\n * fn_" << fn << "() - does its part; see the notes above.\n */\n"
+    b << "\n/*\n * fn_" << fn
+      << "() - does its part; see the notes above.\n */\n"
       << "static " << kTypes[fn % 8] << " fn_" << fn
       << "(struct item *it, int arg_" << fn % 7 << ")\n{\n";
     const std::uint32_t locals = 2 + rng.below(5);

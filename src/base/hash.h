@@ -36,8 +36,10 @@ inline std::uint64_t hash_text(std::string_view s) noexcept {
       v = a | static_cast<std::uint64_t>(b) << 32;
     } else {
       v = static_cast<unsigned char>(p[0]) |
-          static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
-          static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+          static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2]))
+              << 8 |
+          static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1]))
+              << 16;
     }
     h = (h ^ v) * kMul;
   }

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <string>
-#include <vector>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -30,8 +30,8 @@ void prepare_heap(std::uintmax_t bytes) {
   constexpr std::size_t kPart = 16 << 20;  // the heap grows in these steps
   constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
   if (bytes < kSmallest) return;
-  std::uintmax_t want =
-      std::min({bytes + bytes / 2, (std::uintmax_t{64} << 20) + bytes / 4, kMost});
+  std::uintmax_t want = std::min(
+      {bytes + bytes / 2, (std::uintmax_t{64} << 20) + bytes / 4, kMost});
   // Under a limit on the process's memory, the heap grown ahead takes no
   // more than a quarter of it.
   for (const int resource : {RLIMIT_DATA, RLIMIT_AS}) {
@@ -56,7 +56,8 @@ void prepare_heap(std::uintmax_t bytes) {
   // Only whole huge pages can be backed by one; when the heap could not
   // grow by sbrk (glibc then maps its memory elsewhere), nothing is asked.
   const std::uintptr_t from = (before + kHugePage - 1) & ~(kHugePage - 1);
-  if (after > from) ::madvise(reinterpret_cast<void*>(from), after - from, MADV_HUGEPAGE);
+  if (after > from)
+    ::madvise(reinterpret_cast<void*>(from), after - from, MADV_HUGEPAGE);
 #else
   (void)bytes;
 #endif
@@ -76,7 +77,8 @@ std::size_t mapped_length(std::size_t bytes) {
 void* allocate_zeroed(std::size_t bytes, std::size_t alignment) {
   if (bytes < kMapZeroedFrom) {
     void* p = nullptr;
-    if (::posix_memalign(&p, std::max(alignment, sizeof(void*)), bytes == 0 ? 1 : bytes) != 0)
+    if (::posix_memalign(&p, std::max(alignment, sizeof(void*)),
+                         bytes == 0 ? 1 : bytes) != 0)
       throw std::bad_alloc();
     std::memset(p, 0, bytes);
     return p;
@@ -90,7 +92,8 @@ void* allocate_zeroed(std::size_t bytes, std::size_t alignment) {
                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(p);
-  const std::uintptr_t aligned = (start + kHugePageSize - 1) & ~(kHugePageSize - 1);
+  const std::uintptr_t aligned =
+      (start + kHugePageSize - 1) & ~(kHugePageSize - 1);
   const std::size_t head = aligned - start;
   if (head != 0) ::munmap(p, head);
   if (kHugePageSize - head != 0)

@@ -43,7 +43,8 @@ class zeroed_array {
  public:
   zeroed_array() = default;
   explicit zeroed_array(std::size_t n)
-      : data_(static_cast<T*>(allocate_zeroed(bytes_for(n), alignof(T)))), size_(n) {}
+      : data_(static_cast<T*>(allocate_zeroed(bytes_for(n), alignof(T)))),
+        size_(n) {}
   ~zeroed_array() { free_zeroed(data_, size_ * sizeof(T)); }
   zeroed_array(zeroed_array&& other) noexcept { swap(other); }
   zeroed_array& operator=(zeroed_array&& other) noexcept {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 #include <cstring>
+#include <vector>
 
 #include "scanner/chars.h"
 
@@ -58,13 +58,15 @@ void file_use(scan_context& scan, std::string_view name, std::uint32_t id,
       plain ? name : name.substr(0, static_cast<std::size_t>(d.member_len));
   const std::uint32_t base_id = plain ? id : intern_word(scan.words, base);
   // After "::" the name is a global whatever the locals hold.
-  const noted local =
-      d.after_scope ? noted{} : note_local(sy, base_id, base, line, note_mode::take_type, ctx);
+  const noted local = d.after_scope ? noted{}
+                                    : note_local(sy, base_id, base, line,
+                                                 note_mode::take_type, ctx);
   if (local.found) {
     ctx.decl_type = local.type;
     note_local(sy, id, name, line, note_mode::note, ctx);
   } else {
-    const noted global = note_global(sy, base_id, base, line, note_mode::take_type, ctx);
+    const noted global =
+        note_global(sy, base_id, base, line, note_mode::take_type, ctx);
     if (global.found) ctx.decl_type = global.type;
     note_global(sy, id, name, line, note_mode::note, ctx);
     ctx.global_use = true;
@@ -72,8 +74,9 @@ void file_use(scan_context& scan, std::string_view name, std::uint32_t id,
   }
 }
 
-void record_identifier(scan_context& scan, std::string_view name, std::uint32_t id,
-                       int line, int brace_depth, record_kind kind) {
+void record_identifier(scan_context& scan, std::string_view name,
+                       std::uint32_t id, int line, int brace_depth,
+                       record_kind kind) {
   symbol_tables& sy = scan.syms;
   decl_state& d = scan.decl;
   const record_context ctx = scan.ctx();
@@ -140,7 +143,8 @@ void classify_identifier(scan_context& scan, file_walk& w) {
 
   if (s[t] == '(') {
     if (w.in_function) {
-      record_identifier(scan, name, w.ident_id, w.src.line_no(), w.brace_depth, record_kind::call);
+      record_identifier(scan, name, w.ident_id, w.src.line_no(), w.brace_depth,
+                        record_kind::call);
       return;
     }
     // Outside a function: look at what follows the ')' that closes the '('.
@@ -150,8 +154,8 @@ void classify_identifier(scan_context& scan, file_walk& w) {
     if (close.line_no != 0) {
       const char c = close.after;
       if (c == ',' || c == ';' || d.in_directive) {
-        record_identifier(scan, name, w.ident_id, w.src.line_no(), w.brace_depth,
-                          record_kind::declaration);
+        record_identifier(scan, name, w.ident_id, w.src.line_no(),
+                          w.brace_depth, record_kind::declaration);
         // The scanner goes on from the character just before c in the line
         // holding the ')': the lines up to it are never scanned.
         w.src.resume_at(close);
@@ -160,8 +164,8 @@ void classify_identifier(scan_context& scan, file_walk& w) {
       }
       // Otherwise the lines read ahead are given back: they are scanned next.
       if (c == '\n' || c == '/') {
-        record_identifier(scan, name, w.ident_id, w.src.line_no(), w.brace_depth,
-                          record_kind::definition);
+        record_identifier(scan, name, w.ident_id, w.src.line_no(),
+                          w.brace_depth, record_kind::definition);
         w.in_function = 1;
         d.in_param_list = 1;
         d.decl_type = 0;
@@ -173,7 +177,8 @@ void classify_identifier(scan_context& scan, file_walk& w) {
     record_identifier(scan, name, w.ident_id, w.src.line_no(), w.brace_depth,
                       record_kind::variable);
   else
-    note_global(scan.syms, w.ident_id, name, w.src.line_no(), note_mode::note, scan.ctx());
+    note_global(scan.syms, w.ident_id, name, w.src.line_no(), note_mode::note,
+                scan.ctx());
 }
 
 }  // namespace vintra

@@ -3,10 +3,10 @@
 namespace vintra {
 
 type_table::type_table()
-    : type_names{"unknown", "int",     "char",   "long",     "enum",
-                 "float",   "double",  "FILE",   "define",   "struct",
-                 "typedef", "void",    "unsigned", "extern", "short",
-                 "union",   "class",   "include", "pragma",  "error"} {
+    : type_names{"unknown", "int",    "char",     "long",   "enum",
+                 "float",   "double", "FILE",     "define", "struct",
+                 "typedef", "void",   "unsigned", "extern", "short",
+                 "union",   "class",  "include",  "pragma", "error"} {
   for (int i = 1; i < type_count(); ++i)
     first_index.emplace(type_names[static_cast<std::size_t>(i)], i);
 }

@@ -17,7 +17,8 @@ struct type_table {
   type_table();
   std::vector<std::string> type_names;
   // First index of each name, for the lookup in index order.
-  std::unordered_map<std::string, int, string_hash, std::equal_to<>> first_index;
+  std::unordered_map<std::string, int, string_hash, std::equal_to<>>
+      first_index;
   int type_count() const { return static_cast<int>(type_names.size()); }
 };
 
@@ -82,7 +83,8 @@ inline void update_declaration_state(decl_state& decl, char c) {
 
 /// What filing a name reads of the declaration in progress.
 inline record_context record_context_of(const decl_state& d, int cur_module) {
-  return {d.decl_type, d.in_init, d.in_brackets, d.member_len, false, cur_module};
+  return {d.decl_type,  d.in_init, d.in_brackets,
+          d.member_len, false,     cur_module};
 }
 
 /// Appends the name to the type table and makes it a reserved word.

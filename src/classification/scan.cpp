@@ -33,7 +33,8 @@ bool after_reserved_word(scan_context& scan, file_walk& w, bool number_tail) {
       process_include(scan, w.src.text().c_str() + w.scan_pos);
     w.src.drop_after(w.scan_pos);
     dropped = true;
-  } else if (d.decl_type == kTypePragma || (d.decl_type == kTypeError && d.in_directive)) {
+  } else if (d.decl_type == kTypePragma ||
+             (d.decl_type == kTypeError && d.in_directive)) {
     d.decl_type = 0;
     w.src.drop_after(w.scan_pos);
     dropped = true;
@@ -86,8 +87,8 @@ enum class applied {
 // classification left it; when that is not where the lexer went on (the
 // line was cut, or replaced by a later one, or the walk skipped ahead), the
 // remaining events no longer hold.
-applied apply_events(scan_context& scan, file_walk& w, const lex_output& out, std::size_t first,
-                     std::size_t last, std::size_t name) {
+applied apply_events(scan_context& scan, file_walk& w, const lex_output& out,
+                     std::size_t first, std::size_t last, std::size_t name) {
   decl_state& d = scan.decl;
   for (std::size_t i = first; i < last; ++i) {
     const lex_event& ev = out.events[i];
@@ -142,7 +143,8 @@ applied apply_events(scan_context& scan, file_walk& w, const lex_output& out, st
     const char c = s[w.scan_pos];
     pass_char(scan, w, c);
     if (c == '\0') return applied::line_done;
-    if (dropped || w.scan_pos != end || w.src.line_no() != line_no || w.src.text().size() != size)
+    if (dropped || w.scan_pos != end || w.src.line_no() != line_no ||
+        w.src.text().size() != size)
       return applied::moved;
   }
   return applied::all;
@@ -165,7 +167,8 @@ void walk_line(scan_context& scan, file_walk& w) {
     w.events.clear();
     lex_state state{w.in_comment, w.quote_char};
     lex_line(w.src.text().c_str(), state, w.events, w.scan_pos);
-    const applied result = apply_events(scan, w, w.events, 0, w.events.events.size(), 0);
+    const applied result =
+        apply_events(scan, w, w.events, 0, w.events.events.size(), 0);
     settle(w, result, state.in_comment, state.quote_char);
     if (result != applied::moved) return;
     ++w.scan_pos;
@@ -193,13 +196,15 @@ void follow_conditional(file_walk& w) {
       return;
     case conditional::closes:
       if (w.conditionals.empty()) return;
-      if (w.conditionals.back().branched) w.brace_depth = w.conditionals.back().result;
+      if (w.conditionals.back().branched)
+        w.brace_depth = w.conditionals.back().result;
       w.conditionals.pop_back();
       return;
   }
 }
 
-void scan_lines(scan_context& scan, line_reader& reader, const lexed_file* lexed) {
+void scan_lines(scan_context& scan, line_reader& reader,
+                const lexed_file* lexed) {
   // The walk is kept off the stack: headers nest a scan in a scan,
   // thousands deep.
   const auto cursor = std::make_unique<source_cursor>(reader, lexed);
@@ -208,7 +213,8 @@ void scan_lines(scan_context& scan, line_reader& reader, const lexed_file* lexed
   for (;;) {
     // Only a line that starts outside comments, literals and a continued
     // line can be a conditional directive.
-    const bool fresh_line = w.continued == 0 && w.in_comment == 0 && w.quote_char == 0;
+    const bool fresh_line =
+        w.continued == 0 && w.in_comment == 0 && w.quote_char == 0;
     if (w.continued)
       w.continued = 0;
     else
@@ -216,7 +222,8 @@ void scan_lines(scan_context& scan, line_reader& reader, const lexed_file* lexed
     w.scan_pos = 0;
     const source_line line = w.src.next(w.in_comment, w.quote_char);
     if (line.end) return;
-    if (line.has_text && fresh_line && starts_directive(w.src.text().c_str())) follow_conditional(w);
+    if (line.has_text && fresh_line && starts_directive(w.src.text().c_str()))
+      follow_conditional(w);
     if (line.lexed == nullptr) {
       walk_line(scan, w);
       continue;
@@ -225,9 +232,11 @@ void scan_lines(scan_context& scan, line_reader& reader, const lexed_file* lexed
     const applied result =
         l.first_event == (&l)[1].first_event
             ? applied::all
-            : apply_events(scan, w, lexed->out, l.first_event, (&l)[1].first_event, l.first_name);
+            : apply_events(scan, w, lexed->out, l.first_event,
+                           (&l)[1].first_event, l.first_name);
     if (result == applied::all && l.newline()) pass_char(scan, w, '\n');
-    settle(w, result, lexed_line::comment_of(l.exit_state()), lexed_line::quote_of(l.exit_state()));
+    settle(w, result, lexed_line::comment_of(l.exit_state()),
+           lexed_line::quote_of(l.exit_state()));
     if (result == applied::moved) {
       ++w.scan_pos;
       walk_line(scan, w);
@@ -242,7 +251,8 @@ void scan_file(scan_context& scan, std::FILE* file) {
   scan_lines(scan, *reader, nullptr);
 }
 
-void scan_file(scan_context& scan, line_reader& reader, const lexed_file& lexed) {
+void scan_file(scan_context& scan, line_reader& reader,
+               const lexed_file& lexed) {
   scan_lines(scan, reader, &lexed);
 }
 
@@ -269,9 +279,11 @@ struct found_header {
 [[gnu::noinline]] int open_header(scan_context& scan, found_header& h) {
   for (const std::string& prefix : scan.opts.include_paths) {
     const std::string path = prefix + h.name;
-    const bool read_ahead = scan.files != nullptr && scan.files->take_header(path, h.file);
+    const bool read_ahead =
+        scan.files != nullptr && scan.files->take_header(path, h.file);
     if (!read_ahead) h.file.file.reset(open_regular_file(path));
-    if (h.file.opened()) return scan.modules.add(h.name, path, scan.modules.cur_module);
+    if (h.file.opened())
+      return scan.modules.add(h.name, path, scan.modules.cur_module);
     if (read_ahead) break;
   }
   return 0;
@@ -293,7 +305,8 @@ void process_include(scan_context& scan, const char* text) {
   const int module = open_header(scan, *header);
   if (module == 0) {
     if (scan.out != nullptr)
-      std::fprintf(scan.out, "* * * Unable to open: %s\n", header->name.c_str());
+      std::fprintf(scan.out, "* * * Unable to open: %s\n",
+                   header->name.c_str());
     scan.modules.add_missing(includer, header->name);
     return;
   }

@@ -49,7 +49,9 @@ struct scan_context {
   file_prefetch* files = nullptr;  // the files read ahead, when any
   int include_depth = 0;
 
-  record_context ctx() const { return record_context_of(decl, modules.cur_module); }
+  record_context ctx() const {
+    return record_context_of(decl, modules.cur_module);
+  }
 };
 
 // A conditional directive's group: the brace depth at its #if, and once a
@@ -84,7 +86,8 @@ struct file_walk {
 void scan_file(scan_context& scan, std::FILE* file);
 
 /// Scans a file read whole into reader, lexed beforehand (lex_text).
-void scan_file(scan_context& scan, line_reader& reader, const lexed_file& lexed);
+void scan_file(scan_context& scan, line_reader& reader,
+               const lexed_file& lexed);
 
 /// Scans an opened source file, however it was opened.
 void scan_source_file(scan_context& scan, source_file& f);

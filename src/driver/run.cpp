@@ -12,16 +12,16 @@
 #include <thread>
 #include <utility>
 
-#include "base/fatal.h"
 #include "base/date.h"
+#include "base/fatal.h"
 #include "base/files.h"
 #include "base/memory.h"
+#include "classification/scan.h"
+#include "scanner/file_prefetch.h"
 #include "writers/export.h"
 #include "writers/learn.h"
 #include "writers/report.h"
 #include "writers/xref_view.h"
-#include "scanner/file_prefetch.h"
-#include "classification/scan.h"
 
 namespace vintra {
 
@@ -187,7 +187,8 @@ void scan_file_specs(run_state& run, const std::vector<file_spec>& specs,
       }
       ++module_number;
       if (report)
-        std::fprintf(run.out, "Module %d: %s\n", module_number, found.name.c_str());
+        std::fprintf(run.out, "Module %d: %s\n", module_number,
+                     found.name.c_str());
       files_read = 1;
       run.modules.cur_module = run.modules.add(found.name, found.path, 0);
       scan_source_file(scan, file);
@@ -225,7 +226,8 @@ xref_view view_of(const run_state& run, const name_orders& orders) {
 
 void check_record_file(run_state& run) {
   run.records.record_out.end();
-  if (std::ferror(run.records.record_file) || std::fflush(run.records.record_file) != 0)
+  if (std::ferror(run.records.record_file) ||
+      std::fflush(run.records.record_file) != 0)
     throw fatal_error(
         "\n\aERROR: Can't write temporary output file...terminating...\n", 1);
 }
@@ -335,10 +337,11 @@ int run_report(int argc, const char* const* argv, run_state& run) {
     // The helper starts reading the first files while the heap and the
     // word memo are made ready.
     const int threads = scan_threads(run, paths.size());
-    file_prefetch files(std::move(paths),
-                        {run.opts.xref_quote_includes != 0,
-                         run.opts.xref_angle_includes != 0, run.opts.include_paths},
-                        threads);
+    file_prefetch files(
+        std::move(paths),
+        {run.opts.xref_quote_includes != 0, run.opts.xref_angle_includes != 0,
+         run.opts.include_paths},
+        threads);
     // With the second core the blocks are written while the scan goes on.
     run.records.record_out.begin(run.records.record_file, threads > 1);
     prepare_heap(bytes);

@@ -12,11 +12,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "classification/decl_state.h"
 #include "driver/options.h"
 #include "reswords/word_tree.h"
-#include "classification/decl_state.h"
-#include "symbols/record_file.h"
 #include "symbols/modules.h"
+#include "symbols/record_file.h"
 #include "symbols/tables.h"
 
 namespace vintra {
@@ -49,9 +49,13 @@ struct run_state {
   // The source files being scanned, with the headers read ahead for them.
   file_prefetch* files = nullptr;
 
-  record_context ctx() const { return record_context_of(decl, modules.cur_module); }
+  record_context ctx() const {
+    return record_context_of(decl, modules.cur_module);
+  }
   /// What the scan of the run's files works on.
-  scan_context scan() { return {opts, words, types, decl, syms, modules, records, out, err, files}; }
+  scan_context scan() {
+    return {opts, words, types, decl, syms, modules, records, out, err, files};
+  }
 };
 
 /// The whole program: returns the exit status. Output goes to run.out and

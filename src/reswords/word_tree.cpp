@@ -81,7 +81,10 @@ void word_memo::rehash(std::size_t size) {
   const bool in_check = mask <= 0xFFFFFFFFu;
   for (const slot& s : old) {
     if (!s.used) continue;
-    std::size_t i = (in_check ? s.check : static_cast<std::size_t>(hash_text(s.word(arena_)))) & mask;
+    std::size_t i =
+        (in_check ? s.check
+                  : static_cast<std::size_t>(hash_text(s.word(arena_)))) &
+        mask;
     while (slots_[i].used) i = (i + 1) & mask;
     slots_[i] = s;
   }
@@ -224,7 +227,8 @@ int find_new_word(word_tree& tree, std::string_view word, std::uint64_t hash,
   int dir = 0;
   const int result =
       may_match_wildcard(tree, word) ? walk_words(tree, word, parent, dir) : 0;
-  id = tree.memo.set(word, hash, result == 1 ? word_memo::found : word_memo::miss);
+  id = tree.memo.set(word, hash,
+                     result == 1 ? word_memo::found : word_memo::miss);
   return result;
 }
 
@@ -244,8 +248,9 @@ void load_reserved_words(word_tree& tree, std::FILE* in) {
       if (n > 0 && line[n - 1] == '\r') --n;
     }
     // A NUL byte ends the word, as it ends any text of a line.
-    find_word(tree, std::string_view(line, n).substr(
-                        0, std::string_view(line, n).find('\0')),
+    find_word(tree,
+              std::string_view(line, n).substr(
+                  0, std::string_view(line, n).find('\0')),
               true);
   }
   std::free(line);

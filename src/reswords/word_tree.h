@@ -70,12 +70,14 @@ class word_memo {
     const slot& s = slots_[find_slot(word, hash)];
     id = s.used ? s.id : no_id;
     if (!s.used || s.known == kNothingKnown) return unknown;
-    if (s.known == known_as(miss) && s.generation != miss_generation_) return unknown;
+    if (s.known == known_as(miss) && s.generation != miss_generation_)
+      return unknown;
     return s.known - 1;
   }
   /// Starts loading the slot where a look-up for hash begins.
   void prefetch(std::uint64_t hash) const {
-    __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
+    __builtin_prefetch(
+        &slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
   }
   /// Remembers the result for the word; returns the word's id.
   std::uint32_t set(std::string_view word, std::uint64_t hash, int result);
@@ -106,15 +108,15 @@ class word_memo {
   // Thirty-two bytes, aligned: a look-up touches one cache line. An empty
   // slot is all zero bytes, so a new table needs no pass to fill it.
   struct alignas(32) slot {
-    std::uint32_t check;       // the hash's low half: it holds the slot's index
+    std::uint32_t check;  // the hash's low half: it holds the slot's index
     std::uint32_t id;
     std::uint16_t length;      // or kLongWord
     std::uint16_t generation;  // misses count only in their generation
     std::uint8_t known;        // the remembered result plus one; 0: none
     bool used;
     union {
-      char text[kInline];      // length <= kInline
-      std::uint32_t offset;    // else: where the text is in the arena
+      char text[kInline];    // length <= kInline
+      std::uint32_t offset;  // else: where the text is in the arena
     };
     std::size_t size(const std::string& arena) const {
       if (length != kLongWord) return length;
@@ -123,8 +125,9 @@ class word_memo {
       return static_cast<std::size_t>(n);
     }
     const char* chars(const std::string& arena) const {
-      return length <= kInline ? text
-                               : arena.data() + offset + (length == kLongWord ? 8 : 0);
+      return length <= kInline
+                 ? text
+                 : arena.data() + offset + (length == kLongWord ? 8 : 0);
     }
     std::string_view word(const std::string& arena) const {
       return std::string_view(chars(arena), size(arena));
@@ -133,8 +136,9 @@ class word_memo {
   std::size_t find_slot(std::string_view word, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     const auto check = static_cast<std::uint32_t>(hash);
-    const std::uint16_t length =
-        word.size() < kLongWord ? static_cast<std::uint16_t>(word.size()) : kLongWord;
+    const std::uint16_t length = word.size() < kLongWord
+                                     ? static_cast<std::uint16_t>(word.size())
+                                     : kLongWord;
     for (std::size_t i = static_cast<std::size_t>(hash) & mask;;
          i = (i + 1) & mask) {
       const slot& s = slots_[i];
@@ -151,7 +155,8 @@ class word_memo {
     if (n >= 8 && n <= 16) return same_ends<std::uint64_t>(a, b, n);
     if (n >= 4 && n < 8) return same_ends<std::uint32_t>(a, b, n);
     if (n < 4)  // the first, middle and last byte are all of them
-      return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+      return n == 0 ||
+             (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
     if (n <= 32)
       return same_ends<std::uint64_t>(a, b, 16) &&
              same_ends<std::uint64_t>(a + n - 16, b + n - 16, 16);
@@ -171,7 +176,9 @@ class word_memo {
   /// The slot of the word, added (with no result) when missing.
   std::size_t add_slot(std::string_view word, std::uint64_t hash);
   // Whether a table of size slots is too full for this many words.
-  static bool too_full(std::size_t words, std::size_t size) { return words * 4 > size * 3; }
+  static bool too_full(std::size_t words, std::size_t size) {
+    return words * 4 > size * 3;
+  }
   void rehash(std::size_t size);
   zeroed_array<slot> slots_ = zeroed_array<slot>(1024);
   std::string arena_;
@@ -212,7 +219,8 @@ inline int find_word(word_tree& tree, std::string_view word, std::uint64_t hash,
   if (known != word_memo::unknown) return known;
   return find_new_word(tree, word, hash, id);
 }
-inline int find_word(word_tree& tree, std::string_view word, std::uint32_t& id) {
+inline int find_word(word_tree& tree, std::string_view word,
+                     std::uint32_t& id) {
   return find_word(tree, word, hash_text(word), id);
 }
 

@@ -43,7 +43,8 @@ inline constexpr char_set kCommentStops = make_char_set("#*", true);
 inline constexpr char_set kCommentInStringStops = make_char_set("#*\"", true);
 inline constexpr char_set kLiteralStops = make_char_set("#/\\\"'", true);
 
-inline std::size_t skip_to_stop(const char* s, std::size_t p, const char_set& stops) {
+inline std::size_t skip_to_stop(const char* s, std::size_t p,
+                                const char_set& stops) {
   while (!stops.has(s[p])) ++p;
   return p;
 }
@@ -88,7 +89,8 @@ inline conditional conditional_of(const char* s) {
 inline bool continues_chain(const char* s, std::size_t p) {
   const char c = s[p];
   return c == '.' || (c == '-' && s[p + 1] == '>') ||
-         (c == ')' && (s[p + 1] == '.' || (s[p + 1] == '-' && s[p + 2] == '>')));
+         (c == ')' &&
+          (s[p + 1] == '.' || (s[p + 1] == '-' && s[p + 2] == '>')));
 }
 
 }  // namespace vintra

@@ -35,7 +35,8 @@ constexpr std::size_t kKeptBytes = 1 << 20;
 // ends a file for the line reader too) into text, which holds cap bytes and
 // grows as needed. At least one byte stays free after the text: the buffer
 // grows before a read whenever it is full.
-std::size_t read_whole(int fd, std::unique_ptr<char[]>& text, std::size_t& cap) {
+std::size_t read_whole(int fd, std::unique_ptr<char[]>& text,
+                       std::size_t& cap) {
   std::size_t size = 0;
   for (;;) {
     if (size == cap) {
@@ -88,9 +89,11 @@ void open_source_file(const std::string& path, bool read_whole_file,
     return;
   }
   f.file.reset();
-  lex_text(text.get(), size, f.lexed);  // read_whole leaves a byte free after the text
+  lex_text(text.get(), size,
+           f.lexed);  // read_whole leaves a byte free after the text
   f.reader = std::make_unique<line_reader>(std::move(text), size);
-  f.size = cap + f.lexed.out.bytes() + f.lexed.lines.capacity() * sizeof(lexed_line);
+  f.size =
+      cap + f.lexed.out.bytes() + f.lexed.lines.capacity() * sizeof(lexed_line);
 }
 
 file_prefetch::file_prefetch(std::vector<source_path> paths,

@@ -86,8 +86,8 @@ class file_prefetch {
   std::size_t taken_ = 0;  // files handed to the scan
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<source_file> ready_;  // files taken_ on, in order
-  std::size_t ready_bytes_ = 0;    // their sizes
+  std::deque<source_file> ready_;   // files taken_ on, in order
+  std::size_t ready_bytes_ = 0;     // their sizes
   std::vector<source_file> spent_;  // scanned files, memory to reuse
   bool helper_waits_ = false;
   bool scan_waits_ = false;

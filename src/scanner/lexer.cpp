@@ -50,7 +50,8 @@ std::size_t lex_chain(const char* s, std::size_t start, std::size_t p,
 // The walk's steps in the order that decides what a character means:
 // blanks, '#', "//", comments, quotes, backslashes, literals, "::", names;
 // what is left is an event when it can have an effect.
-void lex_line(const char* s, lex_state& state, lex_output& out, std::size_t from) {
+void lex_line(const char* s, lex_state& state, lex_output& out,
+              std::size_t from) {
   std::size_t p = from;
   int in_comment = state.in_comment;
   char quote_char = state.quote_char;
@@ -76,8 +77,8 @@ void lex_line(const char* s, lex_state& state, lex_output& out, std::size_t from
     }
     if (in_comment) {
       if (c == '#') emit(lex_kind::directive, p, c, 0);
-      p = skip_to_stop(s, p + 1,
-                       quote_char == '"' ? kCommentInStringStops : kCommentStops);
+      p = skip_to_stop(
+          s, p + 1, quote_char == '"' ? kCommentInStringStops : kCommentStops);
       continue;
     }
     toggle_quote(c, quote_char);
@@ -106,16 +107,17 @@ void lex_line(const char* s, lex_state& state, lex_output& out, std::size_t from
       } else {
         std::size_t first_len;
         const std::size_t end = lex_name_at(s, p, chain, first_len);
-        lex_name n{hash_text(first_len == 0
-                                 ? std::string_view(s + p, end - p)
-                                 : std::string_view(chain)),
+        lex_name n{hash_text(first_len == 0 ? std::string_view(s + p, end - p)
+                                            : std::string_view(chain)),
                    static_cast<std::uint32_t>(first_len),
                    static_cast<std::uint32_t>(end - p)};
         if (first_len != 0) {
           n.aux = static_cast<std::uint32_t>(out.chains.size());
-          const std::uint32_t lengths[2] = {static_cast<std::uint32_t>(end - p),
-                                            static_cast<std::uint32_t>(chain.size())};
-          out.chains.append(reinterpret_cast<const char*>(lengths), sizeof lengths);
+          const std::uint32_t lengths[2] = {
+              static_cast<std::uint32_t>(end - p),
+              static_cast<std::uint32_t>(chain.size())};
+          out.chains.append(reinterpret_cast<const char*>(lengths),
+                            sizeof lengths);
           out.chains += chain;
         }
         out.names.push_back(n);
@@ -154,13 +156,15 @@ void note_includes(const char* line, lexed_file& file, std::size_t first,
     if (ev.kind != lex_kind::name && ev.kind != lex_kind::number_tail) continue;
     const lex_name& n = file.out.names[name++];
     // A plain name of seven letters: the bytes compared are all in the line.
-    if (ev.kind != lex_kind::name || n.first_len != 0 || n.aux != kInclude.size() ||
+    if (ev.kind != lex_kind::name || n.first_len != 0 ||
+        n.aux != kInclude.size() ||
         std::memcmp(line + ev.pos, kInclude.data(), kInclude.size()) != 0)
       continue;
     char closing;
     const std::string_view header =
         include_name(line + ev.pos + kInclude.size(), closing);
-    if (!header.empty()) file.includes.push_back({std::string(header), closing});
+    if (!header.empty())
+      file.includes.push_back({std::string(header), closing});
   }
 }
 
@@ -171,17 +175,20 @@ void lex_one_line(const char* line, std::size_t offset, lex_state& state,
   lexed_line entry{static_cast<std::uint32_t>(offset),
                    static_cast<std::uint32_t>(file.out.events.size()),
                    static_cast<std::uint32_t>(file.out.names.size())};
-  const std::uint32_t entry_state = lexed_line::state_bits(state.in_comment, state.quote_char);
+  const std::uint32_t entry_state =
+      lexed_line::state_bits(state.in_comment, state.quote_char);
   lex_line(line, state, file.out);
   note_includes(line, file, entry.first_event, entry.first_name);
-  const std::uint32_t exit_state = lexed_line::state_bits(state.in_comment, state.quote_char);
-  entry.offset_and_states |= (entry_state | exit_state << 3) << lexed_line::kStateShift;
+  const std::uint32_t exit_state =
+      lexed_line::state_bits(state.in_comment, state.quote_char);
+  entry.offset_and_states |= (entry_state | exit_state << 3)
+                             << lexed_line::kStateShift;
   // The line feed, when the walk reaches it, is its last event: kept as
   // a flag of the line. (Its "::" reset needs no flag: the line feed
   // itself resets that mark under the same condition.)
   std::vector<lex_event>& events = file.out.events;
-  if (events.size() > entry.first_event && events.back().kind == lex_kind::character &&
-      events.back().c == '\n') {
+  if (events.size() > entry.first_event &&
+      events.back().kind == lex_kind::character && events.back().c == '\n') {
     events.pop_back();
     entry.offset_and_states |= lexed_line::kNewline;
   }
@@ -238,7 +245,6 @@ void lex_text(char* text, std::size_t size, lexed_file& file) {
   }
   end_lexed_file(size, file);
 }
-
 
 std::string_view include_name(const char* text, char& closing) {
   const char* p = text;

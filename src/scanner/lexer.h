@@ -25,14 +25,14 @@
 namespace vintra {
 
 enum class lex_kind : std::uint8_t {
-  character,  // c, not blank, outside comments and literals
-  name,       // an identifier (with its member chain) from pos; its
-              // length or chain in its lex_name
+  character,    // c, not blank, outside comments and literals
+  name,         // an identifier (with its member chain) from pos; its
+                // length or chain in its lex_name
   number_tail,  // letters and digits after a digit, from pos; its length
                 // in its lex_name
-  directive,  // a '#' inside a comment or literal: only marks a directive
-  backslash,  // a '\\' outside literals: the line is continued
-  reset,      // nothing but the flag below, at the end of a line
+  directive,    // a '#' inside a comment or literal: only marks a directive
+  backslash,    // a '\\' outside literals: the line is continued
+  reset,        // nothing but the flag below, at the end of a line
 };
 
 // Flags of an event. kResetBefore: characters without any other effect
@@ -98,7 +98,8 @@ struct lex_state {
 /// Lexes the NUL-terminated line s from position from on, which the walk
 /// reaches in state, appending its events to out; state becomes the state
 /// the next line starts in.
-void lex_line(const char* s, lex_state& state, lex_output& out, std::size_t from = 0);
+void lex_line(const char* s, lex_state& state, lex_output& out,
+              std::size_t from = 0);
 
 /// Opens or closes a literal for a quote character.
 void toggle_quote(char c, char& quote_char);
@@ -149,12 +150,19 @@ struct lexed_line {
   bool newline() const { return (offset_and_states & kNewline) != 0; }
   // Three bits a state: the comment flag, then the quote (none, '"', '\'').
   static std::uint32_t state_bits(int in_comment, char quote) {
-    return static_cast<std::uint32_t>(in_comment != 0) |
-           (quote == '"' ? 2u : quote == '\'' ? 4u : 0u);
+    return static_cast<std::uint32_t>(in_comment != 0) | (quote == '"'    ? 2u
+                                                          : quote == '\'' ? 4u
+                                                                          : 0u);
   }
-  std::uint32_t entry_state() const { return (offset_and_states >> kStateShift) & 7u; }
-  std::uint32_t exit_state() const { return (offset_and_states >> (kStateShift + 3)) & 7u; }
-  static int comment_of(std::uint32_t bits) { return static_cast<int>(bits & 1u); }
+  std::uint32_t entry_state() const {
+    return (offset_and_states >> kStateShift) & 7u;
+  }
+  std::uint32_t exit_state() const {
+    return (offset_and_states >> (kStateShift + 3)) & 7u;
+  }
+  static int comment_of(std::uint32_t bits) {
+    return static_cast<int>(bits & 1u);
+  }
   static char quote_of(std::uint32_t bits) {
     return (bits & 2u) != 0 ? '"' : (bits & 4u) != 0 ? '\'' : 0;
   }

@@ -10,10 +10,12 @@ namespace {
 
 // The line of a lexed file that starts at offset, when the lexer lexed one
 // there; cursor is where the last search ended (lines are read in order).
-const lexed_line* find_lexed_line(const lexed_file& file, long offset, std::size_t& cursor) {
+const lexed_line* find_lexed_line(const lexed_file& file, long offset,
+                                  std::size_t& cursor) {
   const std::size_t n = file.lines.size() - 1;
   while (cursor < n && file.lines[cursor].offset() < offset) ++cursor;
-  if (cursor < n && file.lines[cursor].offset() == offset) return &file.lines[cursor++];
+  if (cursor < n && file.lines[cursor].offset() == offset)
+    return &file.lines[cursor++];
   return nullptr;
 }
 
@@ -26,9 +28,8 @@ std::uint64_t key_of(int line_no, std::size_t pos) {
 // counting parentheses and passing over literals (with their escapes) and
 // comments, and notes where each '(' closes. True when the first '(' closed.
 template <typename Found>
-bool walk_parens(const char* s, std::size_t p, int line_no, long start, long end,
-                 source_cursor::paren_walk& w,
-                 Found& found) {
+bool walk_parens(const char* s, std::size_t p, int line_no, long start,
+                 long end, source_cursor::paren_walk& w, Found& found) {
   for (;; ++p) {
     const char c = s[p];
     if (c == '\0') return false;
@@ -81,8 +82,9 @@ bool walk_parens(const char* s, std::size_t p, int line_no, long start, long end
 source_line source_cursor::next(int in_comment, char quote_char) {
   ++line_no_;
   const long offset = reader_.tell();
-  const lexed_line* line =
-      lexed_ != nullptr ? find_lexed_line(*lexed_, offset, lexed_cursor_) : nullptr;
+  const lexed_line* line = lexed_ != nullptr
+                               ? find_lexed_line(*lexed_, offset, lexed_cursor_)
+                               : nullptr;
   if (line == nullptr) {
     if (!reader_.read_line(line_)) return {true, nullptr, false};
     return {};
@@ -105,9 +107,9 @@ source_line source_cursor::next(int in_comment, char quote_char) {
 
 close_paren source_cursor::find_close(std::size_t pos) {
   const std::uint64_t key = key_of(line_no_, pos);
-  const auto known =
-      std::lower_bound(closes_.begin(), closes_.end(), key,
-                       [](const memo_entry& e, std::uint64_t k) { return e.key < k; });
+  const auto known = std::lower_bound(
+      closes_.begin(), closes_.end(), key,
+      [](const memo_entry& e, std::uint64_t k) { return e.key < k; });
   if (known != closes_.end() && known->key == key) return known->close;
   closes_.clear();
   paren_walk& w = walk_;
@@ -122,15 +124,17 @@ close_paren source_cursor::find_close(std::size_t pos) {
       const long start = reader_.tell();
       if (!reader_.read_line(ahead_)) break;
       ++line_no;
-      closed = walk_parens(ahead_.c_str(), 0, line_no, start, reader_.tell(), w, closes_);
+      closed = walk_parens(ahead_.c_str(), 0, line_no, start, reader_.tell(), w,
+                           closes_);
       if (closed) break;
     }
     if (closed) reader_.seek(from);
   }
   // A '(' still open when the file ended has no close.
   for (const std::uint64_t k : w.open) closes_.push_back({k, close_paren{}});
-  std::sort(closes_.begin(), closes_.end(),
-            [](const memo_entry& x, const memo_entry& y) { return x.key < y.key; });
+  std::sort(
+      closes_.begin(), closes_.end(),
+      [](const memo_entry& x, const memo_entry& y) { return x.key < y.key; });
   return closed ? closes_.front().close : close_paren{};
 }
 

@@ -90,7 +90,8 @@ class source_cursor {
 
   line_reader& reader_;
   const lexed_file* lexed_;
-  std::size_t lexed_cursor_ = 0;  // where the last search for a lexed line ended
+  std::size_t lexed_cursor_ =
+      0;  // where the last search for a lexed line ended
   std::string line_;
   int line_no_ = 0;
   std::vector<memo_entry> closes_;

@@ -37,7 +37,9 @@ struct module_table {
     known.emplace(name);
     return module_count() - 1;
   }
-  bool contains(std::string_view name) const { return known.find(name) != known.end(); }
+  bool contains(std::string_view name) const {
+    return known.find(name) != known.end();
+  }
   const std::string& name(int index) const {
     return module_names[static_cast<std::size_t>(index)];
   }

@@ -62,7 +62,8 @@ struct block_writer {
 void write_var_tree(block_writer& w, var_tree& tree, bool with_lines) {
   const std::vector<std::uint32_t>& order = tree.order();
   std::size_t bound = 0;
-  for (std::uint32_t i : order) bound += tree.rec(i).name.size() + 1 + kNumber + 1;
+  for (std::uint32_t i : order)
+    bound += tree.rec(i).name.size() + 1 + kNumber + 1;
   if (with_lines) bound += tree.line_count() * kNumber;
   char* out = w.room(bound);
   for (std::uint32_t i : order) {
@@ -72,8 +73,9 @@ void write_var_tree(block_writer& w, var_tree& tree, bool with_lines) {
     out += r.name.size();
     out = write_spaced_number(out, r.type);
     if (with_lines) {
-      tree.for_each_line(
-          i, [&out](const line_ref& ref) { out = write_spaced_number(out, ref.line); });
+      tree.for_each_line(i, [&out](const line_ref& ref) {
+        out = write_spaced_number(out, ref.line);
+      });
       *out++ = '\n';
     }
   }
@@ -107,7 +109,8 @@ void write_function_record(symbol_tables& syms, record_output& out) {
   }
   w.put('\n');
   syms.body_emptied();
-  f->record_len = w.size <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(w.size) : 0;
+  f->record_len =
+      w.size <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(w.size) : 0;
   out.record_out.write(out.record_file, out.record_block.text.get(), w.size);
   out.record_end += static_cast<long>(w.size);
 }
@@ -121,7 +124,8 @@ void record_writer::begin(std::FILE* file, bool threaded) {
 void record_writer::write(std::FILE* file, const char* text, std::size_t n) {
   // A full piece goes to the thread; where none can be started, the session
   // writes everything at once from here on.
-  if (file_ != nullptr && threaded_ && !piece_.empty() && piece_.size() + n > kPiece)
+  if (file_ != nullptr && threaded_ && !piece_.empty() &&
+      piece_.size() + n > kPiece)
     hand_over();
   if (file_ == nullptr || !threaded_) {
     std::fwrite(text, 1, n, file);
@@ -276,7 +280,8 @@ void record_reader::read(std::FILE* file, long pos, std::uint32_t len) {
   // A read error, or a file shorter than the block, ends the block early.
   std::size_t got = 0;
   while (got < want) {
-    const ssize_t n = ::pread(fd, text + got, want - got, pos + static_cast<long>(got));
+    const ssize_t n =
+        ::pread(fd, text + got, want - got, pos + static_cast<long>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);

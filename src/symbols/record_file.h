@@ -14,9 +14,9 @@
 
 #include <bit>
 #include <condition_variable>
-#include <cstring>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -69,7 +69,7 @@ class record_writer {
   std::vector<char> piece_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::vector<char>> full_;   // to be written, in order
+  std::deque<std::vector<char>> full_;    // to be written, in order
   std::vector<std::vector<char>> spent_;  // written, memory to reuse
   std::size_t unwritten_ = 0;  // pieces handed over and not yet written
   bool stop_ = false;
@@ -91,7 +91,9 @@ struct record_output {
 void write_function_record(symbol_tables& syms, record_output& out);
 
 /// The white space of the "C" locale; the record file is always read in it.
-inline bool is_record_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool is_record_space(int c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 /// Reads one white-space separated name; false at end of file.
 bool read_record_name(std::FILE* f, std::string& out);
@@ -111,7 +113,8 @@ class record_map {
   void map(std::FILE* file);
   /// The text from pos to pos + len, when all of it is mapped.
   bool covers(long pos, std::size_t len) const {
-    return data_ != nullptr && pos >= 0 && static_cast<std::size_t>(pos) <= size_ &&
+    return data_ != nullptr && pos >= 0 &&
+           static_cast<std::size_t>(pos) <= size_ &&
            len <= size_ - static_cast<std::size_t>(pos);
   }
   const char* at(long pos) const { return data_ + pos; }
@@ -131,7 +134,8 @@ class record_reader {
  public:
   /// len: the length of the block at pos; 0 reads on to the end of the
   /// file. A block of known length that map holds is read where it lies.
-  record_reader(const record_map& map, std::FILE* file, long pos, std::uint32_t len);
+  record_reader(const record_map& map, std::FILE* file, long pos,
+                std::uint32_t len);
   record_reader(const record_reader&) = delete;
   record_reader& operator=(const record_reader&) = delete;
   int get() { return p_ != end_ ? static_cast<unsigned char>(*p_++) : EOF; }
@@ -156,7 +160,8 @@ class record_reader {
         break;
       }
     }
-    while (p_ != end_ && !is_record_space(static_cast<unsigned char>(*p_))) ++p_;
+    while (p_ != end_ && !is_record_space(static_cast<unsigned char>(*p_)))
+      ++p_;
     out = std::string_view(start, static_cast<std::size_t>(p_ - start));
     return true;
   }
@@ -213,7 +218,8 @@ class record_reader {
     // sets it, as does a high bit of its own.
     const std::uint64_t x = w ^ 0x3030303030303030u;
     const std::uint64_t other =
-        (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
+        (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) &
+        0x8080808080808080u;
     if (other == 0) return 0;  // eight digits or more
     const int n = std::countr_zero(other) / 8;
     if (n == 0 || (n > 1 && p_[1] == '0') ||
@@ -227,8 +233,9 @@ class record_reader {
     // Moved to the end of an eight-digit field that starts with zeros,
     // then combined in pairs, fours and eights.
     const unsigned shift = 8u * static_cast<unsigned>(8 - n);
-    std::uint64_t v = ((digits << shift) | (0x3030303030303030u >> (64 - shift))) -
-                      0x3030303030303030u;
+    std::uint64_t v =
+        ((digits << shift) | (0x3030303030303030u >> (64 - shift))) -
+        0x3030303030303030u;
     v = v * 10 + (v >> 8);
     v = (((v & 0x000000FF000000FFu) * (100 + (1000000ULL << 32))) +
          (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ULL << 32)))) >>

@@ -42,7 +42,8 @@ void* list_memory::do_allocate(std::size_t bytes, std::size_t alignment) {
   return p;
 }
 
-void list_memory::do_deallocate(void* p, std::size_t bytes, std::size_t alignment) {
+void list_memory::do_deallocate(void* p, std::size_t bytes,
+                                std::size_t alignment) {
   if (ending_) return;  // the slabs and large blocks go all at once
   const int c = size_class(bytes, alignment);
   if (c < 0) {
@@ -119,7 +120,7 @@ noted note_body_record(var_tree& tree, std::uint32_t& i, std::string_view name,
 
 template <>
 noted note_var<var_tree>(var_tree& tree, std::string_view name, int line,
-                       note_mode mode, const record_context& ctx) {
+                         note_mode mode, const record_context& ctx) {
   std::uint32_t i = tree.find(name);
   return note_body_record(tree, i, name, line, mode, ctx);
 }
@@ -209,7 +210,7 @@ noted note_used(symbol_tables& syms, std::uint32_t id, std::string_view name,
 }
 
 template noted note_var<global_tree>(global_tree&, std::string_view, int,
-                                   note_mode, const record_context&);
+                                     note_mode, const record_context&);
 
 namespace {
 
@@ -227,7 +228,8 @@ std::uint64_t eight_byte_key(std::string_view text) {
     std::memcpy(&key, bytes, 8);
   }
   // The first byte the most significant.
-  if constexpr (std::endian::native == std::endian::little) key = __builtin_bswap64(key);
+  if constexpr (std::endian::native == std::endian::little)
+    key = __builtin_bswap64(key);
   return key;
 }
 
@@ -254,7 +256,8 @@ std::vector<Out> in_name_order(const Table& table, F f) {
   items.reserve(table.size());
   for (const entry& e : table)
     items.push_back({eight_byte_key(e.name),
-                     e.name.size() > 8 ? eight_byte_key(e.name.substr(8)) : 0, &e});
+                     e.name.size() > 8 ? eight_byte_key(e.name.substr(8)) : 0,
+                     &e});
   const auto before = [](const item& a, const item& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
@@ -276,7 +279,8 @@ std::vector<Out> in_name_order(const Table& table, F f) {
     }
     for (std::size_t b = 0; b + 1 < starts.size(); ++b)
       if (starts[b + 1] - starts[b] > 1)
-        std::sort(dealt.begin() + starts[b], dealt.begin() + starts[b + 1], before);
+        std::sort(dealt.begin() + starts[b], dealt.begin() + starts[b + 1],
+                  before);
     items.swap(dealt);
   }
   std::vector<Out> out;
@@ -292,11 +296,13 @@ std::vector<const func_rec*> sorted_functions(const func_tree& tree) {
       tree, [](const func_tree::entry& e) { return &e.rec; });
 }
 
-
 std::vector<std::pair<std::string_view, const var_rec*>> sorted_globals(
     const global_tree& tree) {
-  return in_name_order<global_tree, std::pair<std::string_view, const var_rec*>>(
-      tree, [](const global_tree::entry& e) { return std::make_pair(e.name, &e.rec); });
+  return in_name_order<global_tree,
+                       std::pair<std::string_view, const var_rec*>>(
+      tree, [](const global_tree::entry& e) {
+        return std::make_pair(e.name, &e.rec);
+      });
 }
 
 std::uint32_t var_tree::add(std::string_view name, int type, line_ref first) {

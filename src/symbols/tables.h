@@ -50,8 +50,10 @@ class list_memory final : public std::pmr::memory_resource {
     return bytes <= 8 ? 0 : std::bit_width(bytes - 1) - 3;
   }
   void* do_allocate(std::size_t bytes, std::size_t alignment) override;
-  void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override;
-  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+  void do_deallocate(void* p, std::size_t bytes,
+                     std::size_t alignment) override;
+  bool do_is_equal(
+      const std::pmr::memory_resource& other) const noexcept override {
     return this == &other;
   }
   static constexpr int kClasses = 10;  // 8, 16, ... 4096 bytes
@@ -82,7 +84,8 @@ class block_list {
     using pointer = const T*;
     using reference = const T&;
     const_iterator() = default;
-    const_iterator(const block_list* list, std::size_t i) : list_(list), i_(i) {}
+    const_iterator(const block_list* list, std::size_t i)
+        : list_(list), i_(i) {}
     const T& operator*() const { return (*list_)[i_]; }
     const T* operator->() const { return &(*list_)[i_]; }
     const_iterator& operator++() {
@@ -94,7 +97,9 @@ class block_list {
       ++i_;
       return before;
     }
-    bool operator==(const const_iterator& other) const { return i_ == other.i_; }
+    bool operator==(const const_iterator& other) const {
+      return i_ == other.i_;
+    }
 
    private:
     const block_list* list_ = nullptr;
@@ -108,14 +113,17 @@ class block_list {
   bool empty() const { return size_ == 0; }
   std::size_t size() const { return size_; }
   T& operator[](std::size_t i) { return slot(i); }
-  const T& operator[](std::size_t i) const { return const_cast<block_list*>(this)->slot(i); }
+  const T& operator[](std::size_t i) const {
+    return const_cast<block_list*>(this)->slot(i);
+  }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size_}; }
   template <typename... Args>
   T& emplace_back(Args&&... args) {
     if (size_ == blocks_.size() * kBlock) {
       blocks_.reserve(blocks_.size() + 1);  // so that the insertion cannot fail
-      blocks_.push_back(block(static_cast<T*>(::operator new(kBlock * sizeof(T), std::align_val_t{alignof(T)}))));
+      blocks_.push_back(block(static_cast<T*>(
+          ::operator new (kBlock * sizeof(T), std::align_val_t{alignof(T)}))));
     }
     T* at = &slot(size_);
     ::new (static_cast<void*>(at)) T(std::forward<Args>(args)...);
@@ -130,7 +138,9 @@ class block_list {
 
  private:
   struct block_delete {
-    void operator()(T* p) const { ::operator delete(p, std::align_val_t{alignof(T)}); }
+    void operator()(T* p) const {
+      ::operator delete (p, std::align_val_t{alignof(T)});
+    }
   };
   using block = std::unique_ptr<T, block_delete>;
   T& slot(std::size_t i) { return blocks_[i / kBlock].get()[i % kBlock]; }
@@ -223,8 +233,8 @@ using global_tree = record_table<var_rec>;
 // through these caches, so an empty pointer means that there is no such
 // record. Per-body records are known by their index in the tree.
 struct name_cache {
-  func_rec* func = nullptr;    // in functions_root
-  var_rec* global = nullptr;   // in globals_root
+  func_rec* func = nullptr;   // in functions_root
+  var_rec* global = nullptr;  // in globals_root
   // In cur_func's locals and globals_used, and whether the name is in its
   // calls: valid only while body_epoch is the tables' body_epoch. Then
   // npos means "not there" when that tree was empty as the epoch began
@@ -341,8 +351,8 @@ struct record_context {
   int decl_type = 0;
   int in_init = 0;
   int in_brackets = 0;
-  int member_len = 0;        // a member chain's base length, else 0
-  bool global_use = false;   // filing in a body's globals used
+  int member_len = 0;       // a member chain's base length, else 0
+  bool global_use = false;  // filing in a body's globals used
   int cur_module = 0;
 };
 
@@ -360,7 +370,7 @@ func_rec* find_func(symbol_tables& syms, std::string_view name, bool insert,
 
 template <typename Tree>
 noted note_var(Tree& tree, std::string_view name, int line, note_mode mode,
-             const record_context& ctx);
+               const record_context& ctx);
 
 /// What note_var in mode note does to a record that its tree already holds.
 void note_found_var(var_rec& v, int line, const record_context& ctx);
@@ -376,8 +386,7 @@ noted note_global(symbol_tables& syms, std::uint32_t id, std::string_view name,
 noted note_local(symbol_tables& syms, std::uint32_t id, std::string_view name,
                  int line, note_mode mode, const record_context& ctx);
 noted note_used(symbol_tables& syms, std::uint32_t id, std::string_view name,
-              int line, const record_context& ctx);
-
+                int line, const record_context& ctx);
 
 /// The records of a table in ascending byte order of their names.
 std::vector<const func_rec*> sorted_functions(const func_tree& tree);

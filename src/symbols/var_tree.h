@@ -99,7 +99,8 @@ class var_tree {
   /// Calls f with each line reference of record i, oldest first.
   template <typename F>
   void for_each_line(std::uint32_t i, F f) const {
-    for (std::uint32_t c = b_->records[i].first; c != npos; c = b_->cells[c].next)
+    for (std::uint32_t c = b_->records[i].first; c != npos;
+         c = b_->cells[c].next)
       f(b_->cells[c].ref);
   }
   /// The record indexes in ascending name order (valid until the next

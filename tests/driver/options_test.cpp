@@ -339,9 +339,11 @@ TEST(ParseOptions, CallTreeOptions) {
     const char* error;
   } cases[] = {
       {"--depth=-1",
-       "invalid value '-1' for option '--depth': not a whole number of 0 or more"},
+       "invalid value '-1' for option '--depth': not a whole number of 0 or "
+       "more"},
       {"--depth=2x",
-       "invalid value '2x' for option '--depth': not a whole number of 0 or more"},
+       "invalid value '2x' for option '--depth': not a whole number of 0 or "
+       "more"},
       {"--depth=99999999999",
        "invalid value '99999999999' for option '--depth': too large"},
       {"--depth=", "option '--depth' requires a value"},

@@ -117,7 +117,7 @@ TEST_F(FileSpec, SizesOfTheMatchesAddUp) {
     const char* pattern;
     std::uintmax_t bytes;
   } cases[] = {
-      {"a.c", 100}, {"?.c", 2100}, {"*.c", 2200}, {"link.c", 100},
+      {"a.c", 100}, {"?.c", 2100},     {"*.c", 2200}, {"link.c", 100},
       {"dir.c", 0}, {"dangling.c", 0}, {"none.c", 0},
   };
   for (const Case& c : cases) {
@@ -489,8 +489,10 @@ TEST(PrepareHeap, GrowsTheHeapForLargeRunsOnlyAndAsksForHugePages) {
   const auto at = reinterpret_cast<std::uintptr_t>(block);
   EXPECT_TRUE(at + size > start && at + size <= end)
       << std::hex << at << " " << start << " " << end;
-  for (std::size_t i = 0; i < size; i += 4096) block[i] = static_cast<unsigned char>(i >> 12);
-  EXPECT_EQ(block[size - 4096], static_cast<unsigned char>((size - 4096) >> 12));
+  for (std::size_t i = 0; i < size; i += 4096)
+    block[i] = static_cast<unsigned char>(i >> 12);
+  EXPECT_EQ(block[size - 4096],
+            static_cast<unsigned char>((size - 4096) >> 12));
   std::free(block);
   EXPECT_EQ(brk(), end);  // freed memory stays in the heap
 #endif
@@ -528,18 +530,23 @@ TEST(ZeroedArray, ReadsAsZeroAndKeepsWhatIsWritten) {
     std::uint64_t a;
     std::uint32_t b;
   };
-  for (std::size_t n : {std::size_t{1}, std::size_t{1000}, (std::size_t{4} << 20) / sizeof(item),
+  for (std::size_t n : {std::size_t{1}, std::size_t{1000},
+                        (std::size_t{4} << 20) / sizeof(item),
                         (std::size_t{9} << 20) / sizeof(item) + 3}) {
     SCOPED_TRACE(n);
     zeroed_array<item> array(n);
     ASSERT_EQ(array.size(), n);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(array.begin()) % alignof(item), 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(array.begin()) % alignof(item),
+              0u);
     std::size_t nonzero = 0;
     for (const item& x : array) nonzero += x.a != 0 || x.b != 0;
     EXPECT_EQ(nonzero, 0u);
-    for (std::size_t i = 0; i < n; ++i) array[i] = {i, static_cast<std::uint32_t>(i * 3)};
+    for (std::size_t i = 0; i < n; ++i)
+      array[i] = {i, static_cast<std::uint32_t>(i * 3)};
     if (n * sizeof(item) >= (std::size_t{4} << 20)) {
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(array.begin()) % (std::uintptr_t{2} << 20), 0u);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(array.begin()) %
+                    (std::uintptr_t{2} << 20),
+                0u);
     }
     zeroed_array<item> moved(std::move(array));
     EXPECT_EQ(array.size(), 0u);

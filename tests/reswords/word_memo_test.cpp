@@ -64,7 +64,8 @@ TEST(WordMemo, SameHashDifferentTextIsAnotherWord) {
   constexpr std::uint64_t kHash = 0x123456789ABCDEF0ULL;
   for (std::size_t n = 1; n <= 40; ++n) {
     for (std::size_t i = 0; i < n; ++i) {
-      SCOPED_TRACE("length " + std::to_string(n) + ", byte " + std::to_string(i));
+      SCOPED_TRACE("length " + std::to_string(n) + ", byte " +
+                   std::to_string(i));
       word_memo memo;
       const std::string word(n, 'a');
       std::string other = word;
@@ -101,7 +102,8 @@ TEST(WordMemo, VeryLongWords) {
   for (const auto& [word, id] : words) {
     SCOPED_TRACE(word.size());
     std::uint32_t seen = 0;
-    EXPECT_EQ(memo.get(word, kHash, seen), word.back() == 'w' ? word_memo::found : word_memo::miss);
+    EXPECT_EQ(memo.get(word, kHash, seen),
+              word.back() == 'w' ? word_memo::found : word_memo::miss);
     EXPECT_EQ(seen, id);
   }
   EXPECT_EQ(memo.size(), words.size());
@@ -127,11 +129,17 @@ TEST(WordMemo, MissesStayForgottenWhenTheGenerationsWrap) {
 TEST(WordMemo, ReservingKeepsWordsIdsAndResults) {
   word_memo memo;
   const auto word = [](int i) { return "w" + std::to_string(i); };
-  const auto result = [](int i) { return i % 3 == 0 ? word_memo::found : word_memo::miss; };
-  for (int i = 0; i < 3000; ++i) ASSERT_EQ(memo.set(word(i), hash_text(word(i)), result(i)), static_cast<std::uint32_t>(i));
+  const auto result = [](int i) {
+    return i % 3 == 0 ? word_memo::found : word_memo::miss;
+  };
+  for (int i = 0; i < 3000; ++i)
+    ASSERT_EQ(memo.set(word(i), hash_text(word(i)), result(i)),
+              static_cast<std::uint32_t>(i));
   memo.reserve(100000);
   memo.reserve(10);
-  for (int i = 3000; i < 6000; ++i) ASSERT_EQ(memo.set(word(i), hash_text(word(i)), result(i)), static_cast<std::uint32_t>(i));
+  for (int i = 3000; i < 6000; ++i)
+    ASSERT_EQ(memo.set(word(i), hash_text(word(i)), result(i)),
+              static_cast<std::uint32_t>(i));
   for (int i = 0; i < 6000; ++i) {
     std::uint32_t id = 0;
     ASSERT_EQ(memo.get(word(i), hash_text(word(i)), id), result(i)) << i;
