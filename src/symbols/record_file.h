@@ -254,4 +254,19 @@ class record_reader {
   const char* end_ = small_;
 };
 
+/// Calls each with the name of every entry of a block's calls part, in
+/// order, and leaves the reader after the part's line end.
+template <class Each>
+void read_calls_part(record_reader& in, Each each) {
+  std::string_view name;
+  long module = 0;
+  for (;;) {
+    const int c = in.get();
+    if (c == '\n' || c == EOF) break;
+    if (!in.name(name)) break;
+    in.number(module);
+    each(name);
+  }
+}
+
 }  // namespace vintra

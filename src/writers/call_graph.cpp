@@ -77,19 +77,13 @@ call_graph make_call_graph(const xref_view& xref) {
     read_first[i] = static_cast<std::uint32_t>(read_calls.size());
     record_reader in(xref.records, xref.record_file, pos,
                      xref.functions[i]->record_len);
-    std::string_view name;
-    long module = 0;
-    for (;;) {
-      const int c = in.get();
-      if (c == '\n' || c == EOF) break;
-      if (!in.name(name)) break;
-      in.number(module);
+    read_calls_part(in, [&](std::string_view name) {
       // A block that does not match the table is not drawn from.
       const std::uint32_t callee = index.find(name);
-      if (callee == name_index::kNone) continue;
+      if (callee == name_index::kNone) return;
       read_calls.push_back(callee);
       ++called[callee];
-    }
+    });
     count[i] = static_cast<std::uint32_t>(read_calls.size()) - read_first[i];
   }
   call_graph g;

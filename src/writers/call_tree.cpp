@@ -122,15 +122,9 @@ struct tree_printer {
     if (f->record_pos == -1) return;
     record_reader in(xref.records, xref.record_file, f->record_pos,
                      f->record_len);
-    std::string_view name;
-    long module = 0;
-    for (;;) {
-      const int c = in.get();
-      if (c == '\n' || c == EOF) break;
-      if (!in.name(name)) break;
-      in.number(module);
+    read_calls_part(in, [&](std::string_view name) {
       each(xref.functions_root.find(name));
-    }
+    });
   }
 
   // Every function's callers, from the calls parts of all blocks; taken in
