@@ -95,19 +95,7 @@ int run(int argc, char** argv) {
   r.record_view.map(r.records.record_file);
   const name_orders orders =
       sort_by_name(r.syms.functions_root, r.syms.globals_root, 1);
-  const xref_view xref{
-      .functions = orders.functions,
-      .globals = orders.globals,
-      .functions_root = r.syms.functions_root,
-      .module_names = r.modules.module_names,
-      .type_names = r.types.type_names,
-      .records = r.record_view,
-      .record_file = r.records.record_file,
-      .print_date = r.print_date,
-      .list_undefined = 0,
-      .format_string = r.opts.format_string,
-      .module_origins = r.modules.origins,
-  };
+  const xref_view xref = view_of(r, orders);
   const auto start = std::chrono::steady_clock::now();
   const call_graph graph = make_call_graph(xref);
   if (rapid) {

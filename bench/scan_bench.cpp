@@ -199,18 +199,7 @@ void BM_ScanAndReport(benchmark::State& state) {
     std::fflush(run.records.record_file);
     const name_orders orders = sort_by_name(
         run.syms.functions_root, run.syms.globals_root, verbose_threads());
-    const xref_view xref{
-        .functions = orders.functions,
-        .globals = orders.globals,
-        .functions_root = run.syms.functions_root,
-        .module_names = run.modules.module_names,
-        .type_names = run.types.type_names,
-        .records = run.record_view,
-        .record_file = run.records.record_file,
-        .print_date = run.print_date,
-        .list_undefined = run.opts.list_undefined,
-        .format_string = run.opts.format_string,
-    };
+    const xref_view xref = view_of(run, orders);
     {
       listing_sections listing(run.out, xref, 79, verbose_threads());
       listing.print_globals();

@@ -206,24 +206,6 @@ void release_scan_tables(run_state& run) {
   trim_heap();
 }
 
-// What the writers read of the finished run, with the name orders made
-// for them.
-xref_view view_of(const run_state& run, const name_orders& orders) {
-  return xref_view{
-      .functions = orders.functions,
-      .globals = orders.globals,
-      .functions_root = run.syms.functions_root,
-      .module_names = run.modules.module_names,
-      .type_names = run.types.type_names,
-      .records = run.record_view,
-      .record_file = run.records.record_file,
-      .print_date = run.print_date,
-      .list_undefined = run.opts.list_undefined,
-      .format_string = run.opts.format_string,
-      .module_origins = run.modules.origins,
-  };
-}
-
 void check_record_file(run_state& run) {
   run.records.record_out.end();
   if (std::ferror(run.records.record_file) ||
@@ -398,6 +380,24 @@ int run_report(int argc, const char* const* argv, run_state& run) {
 }
 
 }  // namespace
+
+// What the writers read of the finished run, with the name orders made
+// for them.
+xref_view view_of(const run_state& run, const name_orders& orders) {
+  return xref_view{
+      .functions = orders.functions,
+      .globals = orders.globals,
+      .functions_root = run.syms.functions_root,
+      .module_names = run.modules.module_names,
+      .type_names = run.types.type_names,
+      .records = run.record_view,
+      .record_file = run.records.record_file,
+      .print_date = run.print_date,
+      .list_undefined = run.opts.list_undefined,
+      .format_string = run.opts.format_string,
+      .module_origins = run.modules.origins,
+  };
+}
 
 int run_main(int argc, const char* const* argv, run_state& run) {
   int status = 0;

@@ -18,6 +18,7 @@
 #include "symbols/modules.h"
 #include "symbols/record_file.h"
 #include "symbols/tables.h"
+#include "writers/xref_view.h"
 
 namespace vintra {
 
@@ -61,5 +62,9 @@ struct run_state {
 /// The whole program: returns the exit status. Output goes to run.out and
 /// run.err; fatal ends are reported there too.
 int run_main(int argc, const char* const* argv, run_state& run);
+
+/// What the writers read of a finished run, with the name orders made for
+/// them.
+xref_view view_of(const run_state& run, const name_orders& orders);
 
 }  // namespace vintra

@@ -24,12 +24,12 @@ std::uint64_t key_of(int line_no, std::size_t pos) {
          static_cast<std::uint32_t>(pos);
 }
 
-// Walks the line s (number line_no, from file offset start to end) from p,
+// Walks the line s (number line_no, starting at file offset start) from p,
 // counting parentheses and passing over literals (with their escapes) and
 // comments, and notes where each '(' closes. True when the first '(' closed.
 template <typename Found>
 bool walk_parens(const char* s, std::size_t p, int line_no, long start,
-                 long end, source_cursor::paren_walk& w, Found& found) {
+                 source_cursor::paren_walk& w, Found& found) {
   for (;; ++p) {
     const char c = s[p];
     if (c == '\0') return false;
@@ -66,7 +66,7 @@ bool walk_parens(const char* s, std::size_t p, int line_no, long start,
       case ')': {
         std::size_t a = p + 1;
         while (is_blank(s[a])) ++a;
-        found.push_back({w.open.back(), {line_no, a - 1, s[a], start, end}});
+        found.push_back({w.open.back(), {line_no, a - 1, s[a], start}});
         w.open.pop_back();
         if (w.open.empty()) return true;
         break;
@@ -116,7 +116,7 @@ close_paren source_cursor::find_close(std::size_t pos) {
   w.open.clear();
   w.in_comment = false;
   w.quote = 0;
-  bool closed = walk_parens(line_.c_str(), pos, line_no_, -1, -1, w, closes_);
+  bool closed = walk_parens(line_.c_str(), pos, line_no_, -1, w, closes_);
   if (!closed) {
     const long from = reader_.tell();
     int line_no = line_no_;
@@ -124,8 +124,7 @@ close_paren source_cursor::find_close(std::size_t pos) {
       const long start = reader_.tell();
       if (!reader_.read_line(ahead_)) break;
       ++line_no;
-      closed = walk_parens(ahead_.c_str(), 0, line_no, start, reader_.tell(), w,
-                           closes_);
+      closed = walk_parens(ahead_.c_str(), 0, line_no, start, w, closes_);
       if (closed) break;
     }
     if (closed) reader_.seek(from);

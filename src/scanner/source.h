@@ -19,7 +19,7 @@
 namespace vintra {
 
 // Where the ')' that closes a '(' is, as the look-ahead finds it: the line
-// holding it (its number, and where it starts and ends in the file), and in
+// holding it (its number, and where it starts in the file), and in
 // that line where the walk would go on after the ')' (just before the first
 // character after it that is not blank) and that character. line_no is 0
 // when the file ends first.
@@ -28,7 +28,6 @@ struct close_paren {
   std::size_t resume = 0;
   char after = 0;
   long line_start = 0;
-  long line_end = 0;
 };
 
 // The current line as the cursor gives it: the end of the file, or a line

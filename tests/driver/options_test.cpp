@@ -56,13 +56,31 @@ option_state with(void (*set)(option_state&)) {
   return o;
 }
 
+// Arguments that parse, the option state they give, and the index of the
+// first argument that is not an option.
+struct run_case {
+  std::vector<std::string> args;
+  option_state expected;
+  int arg_index;
+};
+
+template <std::size_t N>
+void check_runs(const run_case (&cases)[N]) {
+  for (const run_case& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.args) trace += "[" + a + "]";
+    SCOPED_TRACE(trace);
+    const parsed p = parse(c.args);
+    EXPECT_EQ(p.result, parse_result::run);
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(describe(p.opts), describe(c.expected));
+    EXPECT_EQ(p.arg_index, c.arg_index);
+  }
+}
+
 TEST(ParseOptions, Table) {
   const std::string long_format(100, 'f');
-  struct Case {
-    std::vector<std::string> args;
-    option_state expected;
-    int arg_index;
-  } cases[] = {
+  const run_case cases[] = {
       {{}, {}, 1},
       {{"a.c"}, {}, 1},
       {{"-x", "a.c"}, with([](option_state& o) { o.list_tree = 0; }), 2},
@@ -134,15 +152,7 @@ TEST(ParseOptions, Table) {
        with([](option_state& o) { o.format_string = std::string(79, 'f'); }),
        3},
   };
-  for (const Case& c : cases) {
-    std::string trace;
-    for (const std::string& a : c.args) trace += "[" + a + "]";
-    SCOPED_TRACE(trace);
-    const parsed p = parse(c.args);
-    EXPECT_EQ(p.result, parse_result::run);
-    EXPECT_EQ(describe(p.opts), describe(c.expected));
-    EXPECT_EQ(p.arg_index, c.arg_index);
-  }
+  check_runs(cases);
 }
 
 TEST(ParseOptions, LongOptionsTakeTheirValueInEitherForm) {
@@ -152,11 +162,7 @@ TEST(ParseOptions, LongOptionsTakeTheirValueInEitherForm) {
     o.list_tree = list_tree;
     return o;
   };
-  struct Case {
-    std::vector<std::string> args;
-    option_state expected;
-    int arg_index;
-  } cases[] = {
+  const run_case cases[] = {
       {{"--words=w.txt", "a.c"}, words("w.txt"), 2},
       {{"--words", "w.txt", "a.c"}, words("w.txt"), 3},
       {{"--words=a=b"}, words("a=b"), 2},
@@ -191,24 +197,11 @@ TEST(ParseOptions, LongOptionsTakeTheirValueInEitherForm) {
        }),
        4},
   };
-  for (const Case& c : cases) {
-    std::string trace;
-    for (const std::string& a : c.args) trace += "[" + a + "]";
-    SCOPED_TRACE(trace);
-    const parsed p = parse(c.args);
-    EXPECT_EQ(p.result, parse_result::run);
-    EXPECT_EQ(p.error, "");
-    EXPECT_EQ(describe(p.opts), describe(c.expected));
-    EXPECT_EQ(p.arg_index, c.arg_index);
-  }
+  check_runs(cases);
 }
 
 TEST(ParseOptions, FileAndCallTreeOptions) {
-  struct Case {
-    std::vector<std::string> args;
-    option_state expected;
-    int arg_index;
-  } cases[] = {
+  const run_case cases[] = {
       {{"--recursive", "src"},
        with([](option_state& o) { o.recursive = 1; }),
        2},
@@ -243,16 +236,7 @@ TEST(ParseOptions, FileAndCallTreeOptions) {
        }),
        7},
   };
-  for (const Case& c : cases) {
-    std::string trace;
-    for (const std::string& a : c.args) trace += "[" + a + "]";
-    SCOPED_TRACE(trace);
-    const parsed p = parse(c.args);
-    EXPECT_EQ(p.result, parse_result::run);
-    EXPECT_EQ(p.error, "");
-    EXPECT_EQ(describe(p.opts), describe(c.expected));
-    EXPECT_EQ(p.arg_index, c.arg_index);
-  }
+  check_runs(cases);
 }
 
 TEST(ParseOptions, BadLongOptionsAreRefusedWithTheReason) {
@@ -276,6 +260,8 @@ TEST(ParseOptions, BadLongOptionsAreRefusedWithTheReason) {
       {{"--brief=1"}, "option '--brief' doesn't allow a value"},
       {{"--recursive=yes"}, "option '--recursive' doesn't allow a value"},
       {{"--start"}, "option '--start' requires a value"},
+      {{"--start="}, "option '--start' requires a value"},
+      {{"--depth="}, "option '--depth' requires a value"},
       {{"--files-from="}, "option '--files-from' requires a value"},
       {{"--depth=x"},
        "invalid value 'x' for option '--depth': not a whole number of 0 or "
@@ -319,42 +305,6 @@ TEST(ParseOptions, BadLongOptionsAreRefusedWithTheReason) {
     const parsed p = parse(c.args);
     EXPECT_EQ(p.result, parse_result::bad_option);
     EXPECT_EQ(p.error, c.error);
-  }
-}
-
-TEST(ParseOptions, CallTreeOptions) {
-  const parsed p = parse({"--brief", "--depth=3", "--start=a", "--reverse",
-                          "--start", "b", "--depth", "0", "x.c"});
-  EXPECT_EQ(p.result, parse_result::run);
-  EXPECT_EQ(p.arg_index, 9);
-  EXPECT_EQ(p.opts.tree_brief, 1);
-  EXPECT_EQ(p.opts.tree_depth, 0);
-  EXPECT_EQ(p.opts.tree_start, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(p.opts.tree_reverse, 1);
-  const option_state defaults;
-  EXPECT_EQ(defaults.tree_depth, -1);
-
-  struct Case {
-    const char* arg;
-    const char* error;
-  } cases[] = {
-      {"--depth=-1",
-       "invalid value '-1' for option '--depth': not a whole number of 0 or "
-       "more"},
-      {"--depth=2x",
-       "invalid value '2x' for option '--depth': not a whole number of 0 or "
-       "more"},
-      {"--depth=99999999999",
-       "invalid value '99999999999' for option '--depth': too large"},
-      {"--depth=", "option '--depth' requires a value"},
-      {"--start=", "option '--start' requires a value"},
-      {"--brief=1", "option '--brief' doesn't allow a value"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.arg);
-    const parsed bad = parse({c.arg, "x.c"});
-    EXPECT_EQ(bad.result, parse_result::bad_option);
-    EXPECT_EQ(bad.error, c.error);
   }
 }
 
